@@ -1,0 +1,22 @@
+#pragma once
+// The program's main procedure: start-up, the event loop with its dispatch, the About box and shutdown.
+#include "app/viewer_state.h"
+#include "platform/events.h"
+
+#include <QString>
+
+class Platform;
+
+inline const QString programTitle = QStringLiteral("Chargaze V1.82");
+
+// Builds the main window, its menu, the scroller, the view and the images, and sets the start-up state.
+void startUp(ViewerState& state, Platform& platform);
+// Hands one event to the handler that owns it.
+void dispatch(ViewerState& state, Platform& platform, const Event& event);
+void dispatchMenu(ViewerState& state, Platform& platform, int commandId);
+// Waits for events and dispatches them until a handler asks to quit.
+void runEventLoop(ViewerState& state, Platform& platform);
+void shutDown(ViewerState& state, Platform& platform);
+
+QString aboutText();
+void showAbout(Platform& platform);

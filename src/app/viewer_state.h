@@ -1,0 +1,26 @@
+#pragma once
+// The viewer's one state record, owned by the event loop for the whole run; handlers change it directly.
+#include "platform/colour.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr int maxRomSize = 262144;
+
+struct ViewerState {
+    std::vector<std::uint8_t> romData; // exactly romSize bytes; empty when no ROM is held
+    int plainHeight = 0;
+    int romSize = 0;
+    Colour background{};
+    int zoom = 0;
+    int mirrorBits = 0;
+    int mirrorRows = 0;
+    int gridOn = 0;
+    Colour gridColour{};
+    int sheetWidth = 0;
+    int sheetHeight = 0;
+    int pickX = 0;
+    int pickY = 0;
+    int savedScrollY = 0;
+    int quitRequested = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Which cell a click on the sheet picks, and the byte range the inspector names for it.
+#include "app/geometry.h"
+
+#include <QString>
+
+// The cell under a point of the zoomed sheet. A click on the grid's right or bottom border line, which
+// belongs to no cell, picks the nearest cell, so a pick always lies on the sheet.
+Cell pickCell(Point click, int zoom, int gridOn, int plainHeight);
+
+// v in upper-case hexadecimal, padded with "0" on the left to 5 digits.
+QString hex5(int value);
+// "0x00218 - 0x0021F" for the glyph whose bytes start at offset.
+QString byteRangeText(int offset);

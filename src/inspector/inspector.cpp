@@ -1,0 +1,69 @@
+#include "inspector/inspector.h"
+
+#include "app/commands.h"
+#include "inspector/hit_test.h"
+#include "platform/windowing.h"
+
+namespace {
+
+void showPicked(ViewerState& s, Platform& p) {
+    showGlyph(s, p, s.pickX + s.gridOn * s.zoom, s.pickY + s.gridOn * s.zoom);
+}
+
+void setPick(ViewerState& s, Cell cell) {
+    const Point origin = cellOrigin(cell, s.zoom, s.gridOn);
+    s.pickX = origin.x;
+    s.pickY = origin.y;
+}
+
+} // namespace
+
+bool inspectorOpen(const Platform& p) { return p.windowExists(inspectorWindow); }
+
+void pickGlyph(ViewerState& s, Platform& p, Point click) {
+    if (s.plainHeight == 0) return;
+    if (!inspectorOpen(p)) openInspector(s, p);
+    const Cell cell = pickCell(click, s.zoom, s.gridOn, s.plainHeight);
+    setPick(s, cell);
+    showPicked(s, p);
+    p.setStatusText(inspectorStatus, byteRangeText(glyphOffset(cell)));
+}
+
+void openInspector(ViewerState&, Platform& p) {
+    const QRect frame = p.frameGeometry(mainWindow);
+    p.openWindow(inspectorWindow, frame.left() + frame.width(), frame.top(), inspectorPictureSize,
+                 inspectorPictureSize, QString(), false);
+    p.createStatusBar(inspectorWindow, inspectorStatus);
+    p.resizeWindow(inspectorWindow, inspectorPictureSize,
+                   inspectorPictureSize + p.statusBarHeight(inspectorStatus));
+    p.createImageView(glyphView, inspectorWindow, 0, 0, glyphImage);
+    p.setMenuEnabled(CmdCopyCharacter, true);
+    p.showWindow(inspectorWindow);
+}
+
+void showGlyph(ViewerState& s, Platform& p, int x, int y) {
+    p.images.free(glyphImage);
+    p.images.crop(sheetImage, glyphImage, x, y, 8 * s.zoom, 8 * s.zoom);
+    p.images.resize(glyphImage, inspectorPictureSize, inspectorPictureSize);
+    p.setViewImage(glyphView, glyphImage);
+}
+
+void refreshInspector(ViewerState& s, Platform& p) {
+    if (inspectorOpen(p)) showPicked(s, p);
+}
+
+void closeInspector(ViewerState&, Platform& p) {
+    if (!inspectorOpen(p)) return;
+    p.closeWindow(inspectorWindow);
+    p.setMenuEnabled(CmdCopyCharacter, false);
+}
+
+PickedCell pickedCell(const ViewerState& s) {
+    return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn)};
+}
+
+void followPick(ViewerState& s, Platform& p, PickedCell picked) {
+    if (!inspectorOpen(p)) return;
+    setPick(s, picked.cell);
+    showPicked(s, p);
+}

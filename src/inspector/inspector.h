@@ -1,0 +1,25 @@
+#pragma once
+// The character inspector: a second window showing the picked glyph magnified to 128x128 with the range
+// of file bytes it occupies, following the sheet's mirrors and background.
+#include "app/geometry.h"
+#include "app/viewer_state.h"
+
+class Platform;
+
+constexpr int inspectorPictureSize = 128;
+
+// A left press on the sheet view at a point of the zoomed sheet.
+void pickGlyph(ViewerState& state, Platform& platform, Point click);
+void openInspector(ViewerState& state, Platform& platform);
+// Magnifies the 8 * zoom square at (x, y) of the zoomed sheet into glyphImage and shows it.
+void showGlyph(ViewerState& state, Platform& platform, int x, int y);
+void refreshInspector(ViewerState& state, Platform& platform);
+void closeInspector(ViewerState& state, Platform& platform);
+bool inspectorOpen(const Platform& platform);
+
+// The picked cell, read in the geometry in force; a zoom or grid change carries it into the new one.
+struct PickedCell {
+    Cell cell;
+};
+PickedCell pickedCell(const ViewerState& state);
+void followPick(ViewerState& state, Platform& platform, PickedCell picked);

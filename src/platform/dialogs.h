@@ -1,0 +1,33 @@
+#pragma once
+// The modal dialogs: open a file, choose a colour, show a message. Tests put their own answers in place.
+#include "platform/colour.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The filter text holds description and pattern pairs separated by "|". Returns the full path, or ""
+    // when the user cancels.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& defaultName,
+                             const QString& filterText, int filterIndex) = 0;
+    // The chosen colour, or nothing when the user cancels.
+    virtual std::optional<Colour> chooseColour(QWidget* parent, Colour preset) = 0;
+    // One OK button, no icon, the text shown as plain text.
+    virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+class QtDialogs : public Dialogs {
+public:
+    QString openFile(QWidget* parent, const QString& title, const QString& defaultName,
+                     const QString& filterText, int filterIndex) override;
+    std::optional<Colour> chooseColour(QWidget* parent, Colour preset) override;
+    void message(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+// Qt's name filters for a "description|pattern|..." text. Each keeps its description as shown and gets a
+// pattern that Qt matches as the description promises: "*.*" lists every file, also those without a dot.
+QStringList qtNameFilters(const QString& filterText);

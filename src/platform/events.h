@@ -1,0 +1,24 @@
+#pragma once
+// The three kinds of event the viewer's loop acts on.
+#include <variant>
+
+enum class GadgetAction { LeftClick, RightClick, DoubleClick };
+
+struct MenuEvent {
+    int commandId = 0;
+};
+
+struct GadgetEvent {
+    int gadget = 0;
+    GadgetAction action = GadgetAction::LeftClick;
+    // Where the button went down, in the gadget's own pixels (for the sheet view: zoomed sheet
+    // coordinates, both scroll offsets included).
+    int x = 0;
+    int y = 0;
+};
+
+struct CloseEvent {
+    int window = 0;
+};
+
+using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent>;

@@ -1,0 +1,61 @@
+#include "platform/image_scale.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Whole-factor enlargement: each source row is widened once and copied factor times.
+QImage enlarge(const QImage& src, int factor) {
+    QImage dst(src.width() * factor, src.height() * factor, QImage::Format_RGB32);
+    const int sw = src.width();
+    const qsizetype rowBytes = qsizetype(dst.width()) * 4;
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
+        auto* first = reinterpret_cast<std::uint32_t*>(dst.scanLine(y * factor));
+        if (factor == 2) {
+            for (int x = 0; x < sw; ++x) first[2 * x] = first[2 * x + 1] = in[x];
+        } else {
+            for (int x = 0; x < sw; ++x)
+                for (int k = 0; k < factor; ++k) first[x * factor + k] = in[x];
+        }
+        for (int k = 1; k < factor; ++k) std::memcpy(dst.scanLine(y * factor + k), first, rowBytes);
+    }
+    return dst;
+}
+
+QImage general(const QImage& src, int width, int height) {
+    QImage dst(width, height, QImage::Format_RGB32);
+    std::vector<int> column(width);
+    for (int x = 0; x < width; ++x) column[x] = int(qint64(x) * src.width() / width);
+    int previous = -1;
+    for (int y = 0; y < height; ++y) {
+        const int sy = int(qint64(y) * src.height() / height);
+        auto* out = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
+        if (sy == previous) {
+            std::memcpy(out, dst.constScanLine(y - 1), qsizetype(width) * 4);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(sy));
+        for (int x = 0; x < width; ++x) out[x] = in[column[x]];
+        previous = sy;
+    }
+    return dst;
+}
+
+} // namespace
+
+QImage scaleNearest(const QImage& source, int width, int height) {
+    if (width <= 0 || height <= 0) return QImage(qMax(width, 0), qMax(height, 0), QImage::Format_RGB32);
+    const QImage src = source.format() == QImage::Format_RGB32 ? source
+                                                               : source.convertToFormat(QImage::Format_RGB32);
+    if (src.isNull() || src.width() == 0 || src.height() == 0) {
+        QImage black(width, height, QImage::Format_RGB32);
+        black.fill(0xFF000000u);
+        return black;
+    }
+    if (width % src.width() == 0 && height % src.height() == 0 && width / src.width() == height / src.height())
+        return enlarge(src, width / src.width());
+    return general(src, width, height);
+}

@@ -1,0 +1,62 @@
+#include "sheet/display_options.h"
+
+#include "app/commands.h"
+#include "inspector/inspector.h"
+#include "platform/windowing.h"
+#include "sheet/sheet_render.h"
+
+#include <algorithm>
+#include <cstdint>
+
+void replaceColour(QImage& image, Colour from, Colour to) {
+    if (image.isNull() || from == to) return;
+    const std::uint32_t a = packedPixel(from), b = packedPixel(to);
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        std::replace(line, line + width, a, b);
+    }
+}
+
+void swapBackground(ViewerState& s, Platform& p) {
+    const Colour replaced = s.background == backgroundBlack ? backgroundBlue : backgroundBlack;
+    if (QImage* image = p.images.pixels(sheetImage)) replaceColour(*image, replaced, s.background);
+    p.setViewImage(sheetView, sheetImage);
+}
+
+void flipVerticalCommand(ViewerState& s, Platform& p) {
+    s.mirrorBits = s.mirrorBits == 0 ? 1 : 0;
+    p.setMenuTicked(CmdFlipVertical, s.mirrorBits == 1);
+    renderSheet(s, p);
+    refreshInspector(s, p);
+}
+
+void flipHorizontalCommand(ViewerState& s, Platform& p) {
+    s.mirrorRows = s.mirrorRows == 0 ? 1 : 0;
+    p.setMenuTicked(CmdFlipHorizontal, s.mirrorRows == 1);
+    renderSheet(s, p);
+    refreshInspector(s, p);
+}
+
+void backgroundBlackCommand(ViewerState& s, Platform& p) {
+    s.background = backgroundBlack;
+    p.setMenuTicked(CmdBackgroundBlue, false);
+    p.setMenuTicked(CmdBackgroundBlack, true);
+    swapBackground(s, p);
+    refreshInspector(s, p);
+}
+
+void backgroundBlueCommand(ViewerState& s, Platform& p) {
+    s.background = backgroundBlue;
+    p.setMenuTicked(CmdBackgroundBlue, true);
+    p.setMenuTicked(CmdBackgroundBlack, false);
+    swapBackground(s, p);
+    refreshInspector(s, p);
+}
+
+void gridColourCommand(ViewerState& s, Platform& p) {
+    const auto chosen = p.dialogs().chooseColour(p.widget(mainWindow), s.gridColour);
+    if (!chosen) return;
+    s.gridColour = *chosen;
+    if (s.gridOn == 1) renderSheet(s, p);
+}

@@ -1,0 +1,31 @@
+#include "sheet/sheet_render.h"
+
+#include "app/geometry.h"
+#include "platform/windowing.h"
+#include "sheet/sheet_raster.h"
+
+void renderSheet(ViewerState& s, Platform& p) {
+    s.sheetWidth = sheetWidthFor(s.gridOn);
+    s.sheetHeight = sheetHeightFor(s.plainHeight, s.gridOn);
+    const RasterOptions options{s.gridOn, s.mirrorBits, s.mirrorRows, s.background, s.gridColour};
+    const auto bytes = std::span<const std::uint8_t>(s.romData.data(),
+                                                     std::min<std::size_t>(s.romData.size(), std::size_t(s.romSize)));
+    // The old picture is dropped before the new one is drawn, so two full sheets never coexist.
+    p.images.free(sheetImage);
+    QImage raster = drawSheetRaster(bytes, options);
+    if (raster.isNull()) p.images.create(sheetImage, s.sheetWidth, s.sheetHeight); // a sheet with no rows
+    else p.images.store(sheetImage, std::move(raster));
+    applyLayout(s, p);
+}
+
+int applyLayout(ViewerState& s, Platform& p) {
+    const int width = scrollerWidth(s.zoom, s.gridOn);
+    const int height = viewHeight(s);
+    p.resizeWindow(mainWindow, width, height + p.menuBarHeight());
+    p.resizeScroller(width, height);
+    p.images.resize(sheetImage, s.sheetWidth * s.zoom, s.sheetHeight * s.zoom);
+    p.setInnerHeight(s.sheetHeight * s.zoom);
+    p.setInnerWidth(s.sheetWidth * s.zoom);
+    p.setViewImage(sheetView, sheetImage);
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Drawing the glyph sheet from the ROM into sheetImage, and laying out the main window around it.
+#include "app/viewer_state.h"
+
+class Platform;
+
+// Draws the whole sheet at 1:1 from romData and the display options, then calls applyLayout.
+void renderSheet(ViewerState& state, Platform& platform);
+// Scales sheetImage by zoom, sizes the main window and the scroller and shows the image. Returns 0.
+int applyLayout(ViewerState& state, Platform& platform);
