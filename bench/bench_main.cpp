@@ -1,0 +1,313 @@
+// Every costly operation of the viewer on the largest ROM, in each of the four layouts, side by side with a
+// memset and a memcpy of as many bytes as the picture the operation produces, all measured in one run.
+//
+//   chargaze_bench [--rom-size=N] [--quick] [Google Benchmark flags]
+//
+// --quick runs every case once (the smoke test); the table is printed either way.
+#include "app/commands.h"
+#include "app/geometry.h"
+#include "app/shell.h"
+#include "inspector/clipboard_export.h"
+#include "inspector/inspector.h"
+#include "platform/dib_encoder.h"
+#include "platform/png_encoder.h"
+#include "platform/windowing.h"
+#include "rom/rom_loader.h"
+#include "sheet/display_options.h"
+#include "sheet/sheet_render.h"
+#include "sheet/zoom_grid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int romSize = maxRomSize;
+bool quick = false;
+
+// The open-file dialog answers with one fixed path; the other dialogs are never asked.
+class FixedPathDialogs : public Dialogs {
+public:
+    QString path;
+    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return path; }
+    std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
+    void message(QWidget*, const QString&, const QString& text) override {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+    }
+};
+
+// Random bytes: every glyph row differs, so nothing compresses or repeats more than it would in a real ROM.
+std::vector<std::uint8_t> makeRom(int size) {
+    std::vector<std::uint8_t> rom(static_cast<std::size_t>(size));
+    std::mt19937 random(1982);
+    for (auto& b : rom) b = std::uint8_t(random() & 0xFF);
+    return rom;
+}
+
+struct Viewer {
+    ViewerState state;
+    Platform platform;
+    FixedPathDialogs* dialogs = nullptr;
+    QTemporaryDir dir;
+    QString romPath;
+
+    Viewer() {
+        auto owned = std::make_unique<FixedPathDialogs>();
+        dialogs = owned.get();
+        platform.setDialogs(std::move(owned));
+        startUp(state, platform);
+        romPath = dir.filePath(QStringLiteral("largest.rom"));
+        QFile file(romPath);
+        const auto rom = makeRom(romSize);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(rom.data()), qint64(rom.size())) != qint64(rom.size())) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(romPath));
+            std::exit(2);
+        }
+        file.close();
+        dialogs->path = romPath;
+        openCommand(state, platform);
+    }
+
+    void layout(int zoom, int gridOn) {
+        if (state.gridOn != gridOn) gridToggleCommand(state, platform);
+        if (state.zoom != zoom) (zoom == 1 ? zoom1Command : zoom2Command)(state, platform);
+    }
+
+    // The inspector on a glyph in the middle of the sheet.
+    void inspect() {
+        const int middleRow = std::max(0, state.plainHeight / 16);
+        const Point click = glyphOrigin(Cell{13, middleRow}, state.zoom, state.gridOn);
+        pickGlyph(state, platform, click);
+    }
+
+    const QImage& image(int id) { return *platform.images.handle(id); }
+};
+
+Viewer* viewer = nullptr;
+
+qint64 pictureBytes(int zoom, int gridOn) {
+    return qint64(sheetWidthFor(gridOn)) * zoom * sheetHeightFor(romSize / 32, gridOn) * zoom * 4;
+}
+qint64 windowBytes(int zoom, int gridOn) { return qint64(viewWidth(zoom, gridOn)) * viewHeight(zoom, gridOn) * 4; }
+qint64 dibBytesOf(int width, int height) { return dibHeaderSize + qint64(dibRowBytes(width)) * height; }
+constexpr qint64 glyphBytes = qint64(inspectorPictureSize) * inspectorPictureSize * 4;
+
+// One row of the table: what was measured, in which layout, and the size of the memory pass it is held to.
+struct Row {
+    std::string name;
+    std::string layout;
+    qint64 bytes = 0;
+};
+std::vector<Row> rows;
+std::map<qint64, bool> baselineSizes;
+
+std::string layoutName(int zoom, int gridOn) {
+    return std::to_string(zoom) + ":1 grid " + (gridOn ? "on" : "off");
+}
+
+benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+    if (quick) b->Iterations(1)->Repetitions(1);
+    return b;
+}
+
+// Registers a case: `setup` runs untimed before every iteration, `work` is timed.
+void add(const std::string& name, int zoom, int gridOn, qint64 bytes, std::function<void()> setup,
+         std::function<void()> work) {
+    const std::string layout = layoutName(zoom, gridOn);
+    const std::string id = name + " | " + layout;
+    rows.push_back({name, layout, bytes});
+    baselineSizes[bytes] = true;
+    configure(benchmark::RegisterBenchmark(id.c_str(), [=](benchmark::State& st) {
+        viewer->layout(zoom, gridOn);
+        for (auto _ : st) {
+            if (setup) setup();
+            const auto start = Clock::now();
+            work();
+            st.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        QCoreApplication::processEvents();
+    }));
+}
+
+template <typename T> void keep(const T& value) { benchmark::DoNotOptimize(value); }
+
+void registerLayout(int zoom, int gridOn) {
+    Viewer& v = *viewer;
+    ViewerState& s = v.state;
+    Platform& p = v.platform;
+    const qint64 sheet = pictureBytes(zoom, gridOn);
+    const int sheetW = sheetWidthFor(gridOn) * zoom, sheetH = sheetHeightFor(romSize / 32, gridOn) * zoom;
+    const int viewW = viewWidth(zoom, gridOn), viewH = viewHeight(zoom, gridOn);
+
+    add("renderSheet + applyLayout", zoom, gridOn, sheet, nullptr, [&] { renderSheet(s, p); });
+    add("zoom change", zoom, gridOn, sheet,
+        [&, zoom] { (zoom == 1 ? zoom2Command : zoom1Command)(s, p); },
+        [&, zoom] { (zoom == 1 ? zoom1Command : zoom2Command)(s, p); });
+    add(gridOn ? "grid on" : "grid off", zoom, gridOn, sheet, [&] { gridToggleCommand(s, p); },
+        [&] { gridToggleCommand(s, p); });
+    add("swapBackground", zoom, gridOn, sheet,
+        [&] { s.background = s.background == backgroundBlue ? backgroundBlack : backgroundBlue; },
+        [&] { swapBackground(s, p); });
+    add("flip vertical", zoom, gridOn, sheet, nullptr, [&] { flipVerticalCommand(s, p); });
+    add("showGlyph", zoom, gridOn, glyphBytes, [&] { if (!inspectorOpen(p)) v.inspect(); },
+        [&] { showGlyph(s, p, s.pickX + s.gridOn * s.zoom, s.pickY + s.gridOn * s.zoom); });
+    add("refreshInspector", zoom, gridOn, glyphBytes, [&] { if (!inspectorOpen(p)) v.inspect(); },
+        [&] { refreshInspector(s, p); });
+
+    add("Copy all: DIB", zoom, gridOn, dibBytesOf(sheetW, sheetH), nullptr,
+        [&] { keep(encodeDib(v.image(sheetImage))); });
+    add("Copy all: BMP", zoom, gridOn, dibBytesOf(sheetW, sheetH) + bmpFileHeaderSize, nullptr,
+        [&] { keep(encodeBmp(v.image(sheetImage))); });
+    add("Copy all: PNG", zoom, gridOn, sheet, nullptr, [&] { keep(encodePng(v.image(sheetImage))); });
+    add("Copy all (command)", zoom, gridOn, sheet, nullptr, [&] { copyAll(s, p); });
+
+    // The rows in view from the middle of the sheet, cropped as "Copy window" crops them.
+    auto cropWindow = [&] {
+        p.setVerticalPosition(p.maxVerticalPosition() / 2);
+        p.images.crop(sheetImage, clipImage, 0, p.verticalPosition(), viewWidth(s), viewHeight(s));
+    };
+    add("Copy window: DIB", zoom, gridOn, dibBytesOf(viewW, viewH), cropWindow,
+        [&] { keep(encodeDib(v.image(clipImage))); });
+    add("Copy window: PNG", zoom, gridOn, windowBytes(zoom, gridOn), cropWindow,
+        [&] { keep(encodePng(v.image(clipImage))); });
+    add("Copy window (command)", zoom, gridOn, windowBytes(zoom, gridOn), nullptr, [&] { copyVisible(s, p); });
+
+    auto ensureGlyph = [&] { if (!inspectorOpen(p)) v.inspect(); };
+    add("Copy character: DIB", zoom, gridOn, dibBytesOf(inspectorPictureSize, inspectorPictureSize), ensureGlyph,
+        [&] { keep(encodeDib(v.image(glyphImage))); });
+    add("Copy character: PNG", zoom, gridOn, glyphBytes, ensureGlyph, [&] { keep(encodePng(v.image(glyphImage))); });
+
+    add("Open 256 KiB", zoom, gridOn, sheet, nullptr, [&] { openCommand(s, p); });
+}
+
+// The memory pass: memset and memcpy over buffers that are already faulted in.
+void registerBaselines() {
+    for (const auto& [bytes, unused] : baselineSizes) {
+        auto from = std::make_shared<std::vector<char>>(std::size_t(bytes), char(1));
+        auto to = std::make_shared<std::vector<char>>(std::size_t(bytes), char(2));
+        configure(benchmark::RegisterBenchmark(("memset/" + std::to_string(bytes)).c_str(),
+                                               [to](benchmark::State& st) {
+                                                   for (auto _ : st) {
+                                                       const auto start = Clock::now();
+                                                       std::memset(to->data(), 3, to->size());
+                                                       benchmark::ClobberMemory();
+                                                       st.SetIterationTime(std::chrono::duration<double>(
+                                                                               Clock::now() - start)
+                                                                               .count());
+                                                   }
+                                               }));
+        configure(benchmark::RegisterBenchmark(("memcpy/" + std::to_string(bytes)).c_str(),
+                                               [from, to](benchmark::State& st) {
+                                                   for (auto _ : st) {
+                                                       const auto start = Clock::now();
+                                                       std::memcpy(to->data(), from->data(), to->size());
+                                                       benchmark::ClobberMemory();
+                                                       st.SetIterationTime(std::chrono::duration<double>(
+                                                                               Clock::now() - start)
+                                                                               .count());
+                                                   }
+                                               }));
+    }
+}
+
+// Keeps the median of each case (or its only run when it ran once) for the table.
+class MedianCollector : public benchmark::BenchmarkReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single) continue;
+            const double s = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds[run.run_name.function_name] = s;
+        }
+    }
+};
+
+std::string formatBytes(qint64 bytes) {
+    char text[32];
+    if (bytes >= 1 << 20) std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / 1e6);
+    else std::snprintf(text, sizeof text, "%.1f kB", double(bytes) / 1e3);
+    return text;
+}
+
+void printTable(const MedianCollector& results) {
+    std::printf("| operation | layout | picture | median ms | memset ms | memcpy ms | x memset | x memcpy |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
+    for (const Row& row : rows) {
+        const auto found = results.seconds.find(row.name + " | " + row.layout);
+        const auto set = results.seconds.find("memset/" + std::to_string(row.bytes));
+        const auto copy = results.seconds.find("memcpy/" + std::to_string(row.bytes));
+        if (found == results.seconds.end() || set == results.seconds.end() || copy == results.seconds.end())
+            continue;
+        std::printf("| %s | %s | %s | %.3f | %.3f | %.3f | %.2f | %.2f |\n", row.name.c_str(), row.layout.c_str(),
+                    formatBytes(row.bytes).c_str(), found->second * 1e3, set->second * 1e3, copy->second * 1e3,
+                    found->second / set->second, found->second / copy->second);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    bool repetitionsGiven = false, minTimeGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--rom-size=", 0) == 0) romSize = std::clamp(std::stoi(a.substr(11)), 32, maxRomSize);
+        else if (a == "--quick") quick = true;
+        else {
+            repetitionsGiven |= a.rfind("--benchmark_repetitions", 0) == 0;
+            minTimeGiven |= a.rfind("--benchmark_min_time", 0) == 0;
+            args.push_back(argv[i]);
+        }
+    }
+    std::string repetitions = "--benchmark_repetitions=9", minTime = "--benchmark_min_time=0.05";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) args.push_back(repetitions.data());
+    if (!minTimeGiven) args.push_back(minTime.data());
+    args.push_back(aggregates.data());
+    int count = int(args.size());
+    args.push_back(nullptr);
+
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&count, args.data());
+    Viewer v;
+    viewer = &v;
+    std::printf("ROM of %d bytes, %u hardware threads; medians of %s\n", romSize,
+                std::max(1u, std::thread::hardware_concurrency()), quick ? "one run" : "the repetitions");
+    for (const int zoom : {1, 2})
+        for (const int gridOn : {0, 1}) registerLayout(zoom, gridOn);
+    registerBaselines();
+
+    MedianCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    printTable(collector);
+    viewer = nullptr;
+    shutDown(v.state, v.platform);
+    return collector.seconds.empty() ? 1 : 0;
+}

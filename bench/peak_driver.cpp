@@ -1,0 +1,40 @@
+// The viewer's own start-up, then the largest ROM opened at 2:1 with the grid on and "Copy all" done, all
+// through the real handlers; exits when the window has shown that state. Run under GNU time for the peak
+// resident memory.
+//
+//   peak_driver ROM_FILE
+#include "app/shell.h"
+#include "inspector/clipboard_export.h"
+#include "platform/windowing.h"
+#include "rom/rom_loader.h"
+#include "sheet/zoom_grid.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s ROM_FILE\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    ViewerState state;
+    int status = 0;
+    {
+        Platform platform;
+        startUp(state, platform);
+        QTimer::singleShot(0, &app, [&] {
+            openPath(state, platform, path);
+            if (state.romSize == 0) status = 1;
+            zoom2Command(state, platform);
+            if (!state.gridOn) gridToggleCommand(state, platform);
+            copyAll(state, platform);
+            QTimer::singleShot(0, &app, &QApplication::quit);
+        });
+        app.exec();
+        shutDown(state, platform);
+    }
+    return status;
+}
