@@ -1,0 +1,156 @@
+#pragma once
+// A headless viewer for tests: a ViewerState and a Platform after start-up, with dialogs that answer from
+// queues and remember what they were asked and shown, and temporary files to open as ROMs.
+#include "app/commands.h"
+#include "app/shell.h"
+#include "app/viewer_state.h"
+#include "platform/dialogs.h"
+#include "platform/image_store.h"
+#include "platform/windowing.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Dialogs that never block. An empty answer queue means the user cancels.
+class FakeDialogs : public Dialogs {
+public:
+    struct OpenRequest {
+        QString title;
+        QString defaultName;
+        QString filterText;
+        int filterIndex = -1;
+    };
+    struct Message {
+        QString title;
+        QString text;
+    };
+
+    std::deque<QString> openAnswers;                 // "" is a cancel
+    std::deque<std::optional<Colour>> colourAnswers; // nullopt is a cancel
+    std::vector<OpenRequest> openRequests;
+    std::vector<Colour> colourPresets;
+    std::vector<Message> messages;
+
+    QString openFile(QWidget*, const QString& title, const QString& defaultName, const QString& filterText,
+                     int filterIndex) override {
+        openRequests.push_back({title, defaultName, filterText, filterIndex});
+        if (openAnswers.empty()) return {};
+        QString answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+    std::optional<Colour> chooseColour(QWidget*, Colour preset) override {
+        colourPresets.push_back(preset);
+        if (colourAnswers.empty()) return std::nullopt;
+        const std::optional<Colour> answer = colourAnswers.front();
+        colourAnswers.pop_front();
+        return answer;
+    }
+    void message(QWidget*, const QString& title, const QString& text) override {
+        messages.push_back({title, text});
+    }
+};
+
+struct ViewerFixture {
+    QTemporaryDir dir;
+    ViewerState state;
+    Platform platform;
+    FakeDialogs* dialogs = nullptr; // owned by the platform
+
+    ViewerFixture() {
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs = fake.get();
+        platform.setDialogs(std::move(fake));
+        startUp(state, platform);
+    }
+    ~ViewerFixture() { shutDown(state, platform); }
+    ViewerFixture(const ViewerFixture&) = delete;
+    ViewerFixture& operator=(const ViewerFixture&) = delete;
+
+    // Byte i is a mix of i, so neighbouring glyphs and rows differ and no glyph is blank.
+    static QByteArray patternRom(int size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i) bytes[i] = char((i * 37 + (i >> 8) * 11 + 0x5A) & 0xFF);
+        return bytes;
+    }
+    static QByteArray randomRom(int size, quint32 seed) {
+        QRandomGenerator random(seed);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i) bytes[i] = char(random.bounded(256));
+        return bytes;
+    }
+
+    // Writes a file in the fixture's temporary folder and returns its full path.
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+        return path;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // "Open" with the dialog answering this path ("" cancels). Returns whether the ROM changed hands,
+    // judged by the title the viewer shows.
+    bool open(const QString& answer) {
+        const QString before = platform.windowTitle(mainWindow);
+        const std::size_t messagesBefore = dialogs->messages.size();
+        dialogs->openAnswers.push_back(answer);
+        command(CmdOpen);
+        return dialogs->messages.size() == messagesBefore && platform.windowTitle(mainWindow) != before;
+    }
+    // Writes the bytes to a file and opens it through "Open"; the test fails when it does not load.
+    void load(const QByteArray& bytes, const QString& name = QStringLiteral("rom.bin")) {
+        const QString file = writeFile(name, bytes);
+        QVERIFY2(!file.isEmpty(), "could not write the ROM file");
+        const std::size_t messagesBefore = dialogs->messages.size();
+        dialogs->openAnswers.push_back(file);
+        command(CmdOpen);
+        QCOMPARE(dialogs->messages.size(), messagesBefore);
+        QCOMPARE(state.romSize, std::min<int>(int(bytes.size()), maxRomSize));
+    }
+
+    // The handler of a menu command, as the loop calls it.
+    void command(int commandId) { dispatchMenu(state, platform, commandId); }
+    // The real menu item triggered, then every event it queued handled.
+    void trigger(int commandId) {
+        if (QAction* action = platform.menuAction(commandId)) action->trigger();
+        handleEvents();
+    }
+    // Every queued event dispatched as the loop would, without waiting.
+    void handleEvents() {
+        while (const std::optional<Event> event = platform.takeEvent()) dispatch(state, platform, *event);
+    }
+    // A left click on the sheet view at a point of the view (zoomed sheet coordinates).
+    void click(int x, int y) { dispatch(state, platform, GadgetEvent{sheetView, GadgetAction::LeftClick, x, y}); }
+
+    // A copy of an image's pixels; null when the image does not exist.
+    QImage image(int id) const {
+        const QImage* pixels = platform.images.handle(id);
+        return pixels ? pixels->copy() : QImage();
+    }
+    QImage sheet() const { return image(sheetImage); }
+};
+
+// The colour of one pixel of an RGB32 image.
+inline Colour pixelAt(const QImage& image, int x, int y) {
+    return colourOfPixel(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x]);
+}
+
+namespace QTest {
+// Colours print as "(r,g,b)" when a comparison fails.
+template <> inline char* toString(const Colour& c) {
+    return qstrdup(QByteArray("(" + QByteArray::number(c.r) + "," + QByteArray::number(c.g) + "," +
+                              QByteArray::number(c.b) + ")")
+                       .constData());
+}
+} // namespace QTest
