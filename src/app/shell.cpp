@@ -88,6 +88,8 @@ void dispatch(ViewerState& s, Platform& p, const Event& event) {
     } else if (const auto* close = std::get_if<CloseEvent>(&event)) {
         if (close->window == mainWindow) s.quitRequested = 1;
         else if (close->window == inspectorWindow) closeInspector(s, p);
+    } else if (const auto* drop = std::get_if<DropEvent>(&event)) {
+        openPath(s, p, QString::fromStdString(drop->path));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The three kinds of event the viewer's loop acts on.
+// The kinds of event the viewer's loop acts on.
+#include <string>
 #include <variant>
 
 enum class GadgetAction { LeftClick, RightClick, DoubleClick };
@@ -21,4 +22,9 @@ struct CloseEvent {
     int window = 0;
 };
 
-using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent>;
+// A local file dropped on the main window; the path in UTF-8.
+struct DropEvent {
+    std::string path;
+};
+
+using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent>;

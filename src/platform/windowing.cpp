@@ -6,20 +6,40 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 
-// A top-level window whose close box only reports the request; the viewer decides what closes.
+namespace {
+
+// The first local file among dropped URLs; empty when there is none, so the drop is refused.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString path = url.toLocalFile();
+        if (!QFileInfo(path).isDir()) return path;
+    }
+    return {};
+}
+
+} // namespace
+
+// A top-level window whose close box only reports the request; the viewer decides what closes. The main
+// window also takes a dropped file and reports it.
 class PlatformWindow : public QMainWindow {
 public:
     PlatformWindow(Platform& platform, int id) : platform_(platform), id_(id) {}
@@ -28,6 +48,23 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         platform_.windowCloseRequested(id_);
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (droppedFile(event->mimeData()).isEmpty()) event->ignore();
+        else event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (droppedFile(event->mimeData()).isEmpty()) event->ignore();
+        else event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        const QString path = droppedFile(event->mimeData());
+        if (path.isEmpty()) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        platform_.postEvent(DropEvent{path.toStdString()});
     }
 
 private:
@@ -53,6 +90,7 @@ void Platform::openWindow(int id, int x, int y, int innerWidth, int innerHeight,
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     windows_[id] = window;
+    window->setAcceptDrops(id == mainWindow);
     setWindowTitle(id, title);
     if (!icon_.isNull()) window->setWindowIcon(icon_);
     window->setFixedSize(innerWidth, innerHeight);
