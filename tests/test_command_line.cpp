@@ -1,0 +1,199 @@
+// `chargaze [FILE]`: what the command line asks for, how a file named on it is opened, and the exit codes of
+// the real program.
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/shell.h"
+#include "platform/windowing.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordingDialogs : public Dialogs {
+public:
+    explicit RecordingDialogs(QStringList& messages) : messages_(messages) {}
+    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return {}; }
+    std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
+    void message(QWidget*, const QString& title, const QString& text) override {
+        messages_ << title + QStringLiteral(": ") + text;
+    }
+
+private:
+    QStringList& messages_;
+};
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void startUpWithFile_data();
+    void startUpWithFile();
+    void program_data();
+    void program();
+    void desktopFilesCarryTheProgramsId();
+};
+
+void TestCommandLine::parse_data() {
+    QTest::addColumn<QStringList>("arguments"); // after the program's name
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("out"); // "~text": the output contains it; otherwise it is exactly this
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("nothing") << QStringList() << true << 0 << "" << "" << "";
+    QTest::newRow("a file") << QStringList{"roms/a.rom"} << true << 0 << "roms/a.rom" << "" << "";
+    QTest::newRow("a file named like an option, after --")
+        << QStringList{"--", "-a.rom"} << true << 0 << "-a.rom" << "" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << "" << "Chargaze V1.82\n" << "";
+    QTest::newRow("-v") << QStringList{"-v"} << false << 0 << "" << "Chargaze V1.82\n" << "";
+    QTest::newRow("--version wins over a file") << QStringList{"a.rom", "--version"} << false << 0 << ""
+                                                << "Chargaze V1.82\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "" << "~[options] [FILE]" << "";
+    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << "" << "~--version" << "";
+    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << false << 2 << "" << ""
+                               << "~Only one file can be opened.\n\nUsage: ";
+    QTest::newRow("unknown long option") << QStringList{"--fast", "a.rom"} << false << 2 << "" << ""
+                                         << "~Unknown option 'fast'.\n\nUsage: ";
+    QTest::newRow("unknown short option") << QStringList{"-q"} << false << 2 << "" << ""
+                                          << "~Unknown option 'q'.";
+    QTest::newRow("toolkit help is not offered") << QStringList{"--help-all"} << false << 2 << "" << ""
+                                                 << "~Unknown option 'help-all'.";
+}
+
+void TestCommandLine::parse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, run);
+    QFETCH(int, exitCode);
+    QFETCH(QString, file);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    const CommandLine result = parseCommandLine(QStringList{QStringLiteral("chargaze")} + arguments);
+    QCOMPARE(result.run, run);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.file, file);
+    const auto matches = [](const QString& text, const QString& expected) {
+        return expected.startsWith('~') ? text.contains(expected.mid(1)) : text == expected;
+    };
+    QVERIFY2(matches(result.out, out), qPrintable(result.out));
+    QVERIFY2(matches(result.err, err), qPrintable(result.err));
+    // Every refusal shows the usage, the same text --help prints.
+    if (exitCode == 2) QVERIFY(result.err.endsWith(parseCommandLine({"chargaze", "--help"}).out));
+}
+
+void TestCommandLine::startUpWithFile_data() {
+    QTest::addColumn<QString>("name"); // in a folder holding one 4096-byte ROM, good.rom
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("plainHeight");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("no file") << "" << "Chargaze V1.82" << 0 << QStringList();
+    QTest::newRow("a good file") << "good.rom" << "Chargaze V1.82 - good.rom" << 128 << QStringList();
+    QTest::newRow("a missing file") << "missing.rom" << "Chargaze V1.82" << 0
+                                    << QStringList{"Error: Was not able to open missing.rom"};
+}
+
+void TestCommandLine::startUpWithFile() {
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(int, plainHeight);
+    QFETCH(QStringList, messages);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile rom(dir.filePath(QStringLiteral("good.rom")));
+    QVERIFY(rom.open(QIODevice::WriteOnly));
+    QCOMPARE(rom.write(QByteArray(4096, '\x81')), qint64(4096));
+    rom.close();
+
+    QStringList shown;
+    ViewerState state;
+    Platform platform;
+    platform.setDialogs(std::make_unique<RecordingDialogs>(shown));
+    startUpWith(state, platform, name.isEmpty() ? QString() : dir.filePath(name));
+
+    QCOMPARE(shown, messages);
+    QCOMPARE(platform.windowTitle(mainWindow), title);
+    QCOMPARE(state.plainHeight, plainHeight);
+    QCOMPARE(platform.menuEnabled(CmdCopyAll), plainHeight != 0);
+    QCOMPARE(platform.menuEnabled(CmdCopyCharacter), false);
+    // The start-up state is untouched by the file, and a file that fails leaves the viewer running.
+    QCOMPARE(state.zoom, 2);
+    QVERIFY(platform.menuTicked(CmdZoom2));
+    QVERIFY(platform.menuTicked(CmdBackgroundBlue));
+    QVERIFY(platform.widget(mainWindow)->isVisible());
+    QCOMPARE(state.quitRequested, 0);
+    // A loaded file is drawn: 16 character rows of white ink columns at 2:1.
+    const QImage* sheet = platform.images.handle(sheetImage);
+    QVERIFY(sheet);
+    if (plainHeight != 0) {
+        QCOMPARE(sheet->size(), QSize(512, 2 * plainHeight));
+        QCOMPARE(sheet->pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(sheet->pixelColor(2, 0), QColor(Qt::blue));
+    }
+    shutDown(state, platform);
+}
+
+void TestCommandLine::program_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // "~text": contains it
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Chargaze V1.82\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "~[options] [FILE]" << "";
+    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << 2 << "" << "~[options] [FILE]";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "~Unknown option 'bogus'.";
+}
+
+// The real program, on a platform that has no display: had it tried to open a window, it would have
+// ended with the toolkit's abort instead of these answers.
+void TestCommandLine::program() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CHARGAZE_BINARY), arguments);
+    QVERIFY(program.waitForStarted());
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program did not end");
+    }
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    const auto matches = [](const QString& text, const QString& expected) {
+        return expected.startsWith('~') ? text.contains(expected.mid(1)) : text == expected;
+    };
+    QVERIFY2(matches(stdOut, out), qPrintable(stdOut));
+    QVERIFY2(matches(stdErr, err), qPrintable(stdErr));
+}
+
+// The window's application id is only matched to the entry and the icon when the installed files are
+// named after it.
+void TestCommandLine::desktopFilesCarryTheProgramsId() {
+    const QString data = QStringLiteral(CHARGAZE_DATA_DIR "/");
+    QVERIFY(QFile::exists(data + desktopFileId + QStringLiteral(".desktop")));
+    QFile metainfo(data + desktopFileId + QStringLiteral(".metainfo.xml"));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QVERIFY(metainfo.readAll().contains(QStringLiteral("<id>%1</id>").arg(desktopFileId).toUtf8()));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "test_command_line.moc"
