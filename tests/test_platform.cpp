@@ -1,0 +1,620 @@
+// The image services (create, crop, nearest-neighbour resize, box, line, plot, read), the clipboard's
+// picture encodings and the real Qt dialogs behind the viewer's dialog interface.
+#include "platform/dialogs.h"
+#include "platform/dib_encoder.h"
+#include "platform/image_scale.h"
+#include "platform/image_store.h"
+#include "platform/png_encoder.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(Colour)
+
+namespace QTest {
+template <> char* toString(const Colour& c) {
+    return qstrdup(QByteArray::number(c.r).append(',').append(QByteArray::number(c.g)).append(',')
+                       .append(QByteArray::number(c.b)).constData());
+}
+} // namespace QTest
+
+namespace {
+
+using PointSet = QSet<QPair<int, int>>;
+
+constexpr Colour red{255, 0, 0};
+constexpr Colour odd{1, 2, 3};
+
+// Every pixel a colour of its own, so a moved, blended or lost pixel shows.
+Colour patternColour(int x, int y) { return Colour{std::uint8_t(x * 13 + 7), std::uint8_t(y * 29 + 3), std::uint8_t(x ^ y)}; }
+
+QImage patternImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, packedPixel(patternColour(x, y)));
+    return image;
+}
+
+Colour pixel(const QImage& image, int x, int y) { return colourOfPixel(image.pixel(x, y)); }
+
+// The pixels of the drawn image that are not black.
+PointSet inked(ImageStore& store, int id) {
+    PointSet points;
+    store.startDrawing(id);
+    for (int y = 0; y < store.height(id); ++y)
+        for (int x = 0; x < store.width(id); ++x)
+            if (store.readPixel(x, y) != Colour{}) points.insert({x, y});
+    store.stopDrawing();
+    return points;
+}
+
+quint32 le32(const QByteArray& b, int at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+}
+quint16 le16(const QByteArray& b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+
+// Runs `act` on the first modal dialog that opens, from inside its own event loop. `act` must close it.
+class WhenModal {
+public:
+    explicit WhenModal(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || done_) return;
+            done_ = true;
+            timer_.stop();
+            act_(modal);
+        });
+        timer_.start(5);
+    }
+    bool done() const { return done_; }
+
+private:
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+// The patterns Qt's dialog takes out of a name filter "description (patterns)".
+QStringList patternsOf(const QString& filter) {
+    const QRegularExpression last(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = last.match(filter);
+    return m.hasMatch() ? m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{filter};
+}
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createIsBlackAndReplaces();
+    void crop_data();
+    void crop();
+    void nearestDoubleAndBack_data();
+    void nearestDoubleAndBack();
+    void nearestOddSizesNeverBlend();
+    void resizeToSameSizeKeepsStorage();
+    void fillBoxClipped_data();
+    void fillBoxClipped();
+    void line_data();
+    void line();
+    void plotAndReadExactColours_data();
+    void plotAndReadExactColours();
+    void missingImagesDoNothing();
+
+    void dibBytes_data();
+    void dibBytes();
+    void bmpFileWrapsTheDib();
+    void pngDecodesToTheSamePixels_data();
+    void pngDecodesToTheSamePixels();
+
+    void nameFilterKeepsDescription();
+    void nameFilterListsDotlessNames_data();
+    void nameFilterListsDotlessNames();
+    void openDialogReturnsTypedMissingName();
+    void openDialogCancelGivesEmpty();
+    void messageBoxPlainOneOk();
+    void colourDialog_data();
+    void colourDialog();
+};
+
+void TestPlatform::createIsBlackAndReplaces() {
+    ImageStore store;
+    store.create(sheetImage, 7, 5);
+    QVERIFY(store.exists(sheetImage));
+    QCOMPARE(store.width(sheetImage), 7);
+    QCOMPARE(store.height(sheetImage), 5);
+    QCOMPARE(store.handle(sheetImage)->format(), QImage::Format_RGB32);
+    store.startDrawing(sheetImage);
+    store.fillBox(0, 0, 7, 5, red);
+    QCOMPARE(store.readPixel(6, 4), red);
+    store.stopDrawing();
+    // Creating under the same number starts afresh: new size, all black.
+    store.create(sheetImage, 3, 2);
+    QCOMPARE(store.width(sheetImage), 3);
+    QCOMPARE(store.height(sheetImage), 2);
+    QVERIFY(inked(store, sheetImage).isEmpty());
+    QVERIFY(!store.exists(glyphImage));
+}
+
+void TestPlatform::crop_data() {
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("inside") << QRect(2, 1, 4, 3);
+    QTest::newRow("whole source") << QRect(0, 0, 10, 6);
+    QTest::newRow("over the left and top edges") << QRect(-3, -2, 6, 5);
+    QTest::newRow("over the right and bottom edges") << QRect(7, 4, 6, 5);
+    QTest::newRow("around the whole source") << QRect(-2, -2, 14, 10);
+    QTest::newRow("wholly outside") << QRect(20, 20, 4, 4);
+    QTest::newRow("wholly left") << QRect(-8, 0, 4, 4);
+    QTest::newRow("one pixel at the corner") << QRect(9, 5, 1, 1);
+}
+
+void TestPlatform::crop() {
+    QFETCH(QRect, rect);
+    ImageStore store;
+    store.store(sheetImage, patternImage(10, 6));
+    store.create(clipImage, 2, 2);
+    store.crop(sheetImage, clipImage, rect.x(), rect.y(), rect.width(), rect.height());
+    QCOMPARE(store.width(clipImage), rect.width());
+    QCOMPARE(store.height(clipImage), rect.height());
+    const QImage* out = store.handle(clipImage);
+    QVERIFY(out);
+    for (int y = 0; y < rect.height(); ++y)
+        for (int x = 0; x < rect.width(); ++x) {
+            const int sx = rect.x() + x, sy = rect.y() + y;
+            const bool inside = sx >= 0 && sy >= 0 && sx < 10 && sy < 6;
+            QCOMPARE(pixel(*out, x, y), inside ? patternColour(sx, sy) : Colour{});
+        }
+    // The source is untouched.
+    QCOMPARE(*store.handle(sheetImage), patternImage(10, 6));
+}
+
+void TestPlatform::nearestDoubleAndBack_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("glyph 8x8 to 128x128") << 8 << 8 << 16;
+    QTest::newRow("1:1 grid sheet row doubled") << 289 << 10 << 2;
+    QTest::newRow("odd sizes doubled") << 7 << 3 << 2;
+    QTest::newRow("tripled") << 5 << 4 << 3;
+}
+
+// A whole factor makes every pixel a uniform block; scaling back down gives the first image.
+void TestPlatform::nearestDoubleAndBack() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, factor);
+    const QImage first = patternImage(width, height);
+    ImageStore store;
+    store.store(sheetImage, first);
+    store.resize(sheetImage, width * factor, height * factor);
+    QCOMPARE(store.width(sheetImage), width * factor);
+    QCOMPARE(store.height(sheetImage), height * factor);
+    const QImage big = *store.handle(sheetImage);
+    QCOMPARE(big.size(), QSize(width * factor, height * factor));
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) QCOMPARE(pixel(big, x, y), patternColour(x / factor, y / factor));
+    store.resize(sheetImage, width, height);
+    QCOMPARE(*store.handle(sheetImage), first);
+}
+
+// Whatever the sizes, every output pixel is one of the source's own colours from about where it lies:
+// pixels are repeated or dropped, never blended.
+void TestPlatform::nearestOddSizesNeverBlend() {
+    const int sw = 11, sh = 7;
+    const QImage source = patternImage(sw, sh);
+    for (const QSize size : {QSize(5, 3), QSize(17, 13), QSize(22, 7), QSize(11, 20), QSize(1, 1)}) {
+        const QImage out = scaleNearest(source, size.width(), size.height());
+        QCOMPARE(out.size(), size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const Colour c = pixel(out, x, y);
+                bool fromNear = false;
+                const int cx = x * sw / size.width(), cy = y * sh / size.height();
+                for (int sy = std::max(cy - 1, 0); sy <= std::min(cy + 1, sh - 1); ++sy)
+                    for (int sx = std::max(cx - 1, 0); sx <= std::min(cx + 1, sw - 1); ++sx)
+                        fromNear = fromNear || c == patternColour(sx, sy);
+                QVERIFY2(fromNear, qPrintable(QStringLiteral("pixel %1,%2 of %3x%4").arg(x).arg(y)
+                                                  .arg(size.width()).arg(size.height())));
+            }
+    }
+}
+
+void TestPlatform::resizeToSameSizeKeepsStorage() {
+    ImageStore store;
+    store.store(sheetImage, patternImage(6, 4));
+    const uchar* before = store.handle(sheetImage)->constBits();
+    store.resize(sheetImage, 6, 4);
+    QCOMPARE(store.handle(sheetImage)->constBits(), before);
+    QCOMPARE(*store.handle(sheetImage), patternImage(6, 4));
+}
+
+void TestPlatform::fillBoxClipped_data() {
+    QTest::addColumn<QRect>("box");
+    QTest::newRow("inside") << QRect(1, 1, 3, 2);
+    QTest::newRow("over the top left") << QRect(-2, -3, 4, 5);
+    QTest::newRow("over the bottom right") << QRect(6, 4, 10, 10);
+    QTest::newRow("larger than the image") << QRect(-5, -5, 50, 50);
+    QTest::newRow("outside") << QRect(8, 0, 3, 3);
+    QTest::newRow("empty") << QRect(2, 2, 0, 0);
+}
+
+void TestPlatform::fillBoxClipped() {
+    QFETCH(QRect, box);
+    ImageStore store;
+    store.create(sheetImage, 8, 6);
+    store.startDrawing(sheetImage);
+    store.fillBox(box.x(), box.y(), box.width(), box.height(), odd);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) QCOMPARE(store.readPixel(x, y), box.contains(x, y) ? odd : Colour{});
+    store.stopDrawing();
+}
+
+void TestPlatform::line_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<PointSet>("expected");
+
+    PointSet row;
+    for (int x = 0; x < 10; ++x) row.insert({x, 3});
+    PointSet column;
+    for (int y = 0; y < 8; ++y) column.insert({9, y});
+    PointSet diagonal;
+    for (int i = 0; i < 6; ++i) diagonal.insert({i, i});
+
+    QTest::newRow("whole row, end past the edge") << QPoint(0, 3) << QPoint(10, 3) << row;
+    QTest::newRow("whole row, both ends outside") << QPoint(-4, 3) << QPoint(20, 3) << row;
+    QTest::newRow("last column, end past the edge") << QPoint(9, 0) << QPoint(9, 8) << column;
+    QTest::newRow("both end points included") << QPoint(2, 5) << QPoint(4, 5) << PointSet{{2, 5}, {3, 5}, {4, 5}};
+    QTest::newRow("drawn backwards") << QPoint(4, 5) << QPoint(2, 5) << PointSet{{2, 5}, {3, 5}, {4, 5}};
+    QTest::newRow("one point") << QPoint(7, 1) << QPoint(7, 1) << PointSet{{7, 1}};
+    QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(5, 5) << diagonal;
+    QTest::newRow("diagonal upwards") << QPoint(5, 5) << QPoint(0, 0) << diagonal;
+    QTest::newRow("wholly outside") << QPoint(-3, -1) << QPoint(20, -1) << PointSet{};
+    QTest::newRow("clipped diagonal") << QPoint(-2, 3) << QPoint(3, 8) << PointSet{{0, 5}, {1, 6}, {2, 7}};
+}
+
+void TestPlatform::line() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(PointSet, expected);
+    ImageStore store;
+    store.create(sheetImage, 10, 8);
+    store.startDrawing(sheetImage);
+    store.line(from.x(), from.y(), to.x(), to.y(), inkWhite);
+    store.stopDrawing();
+    QCOMPARE(inked(store, sheetImage), expected);
+}
+
+void TestPlatform::plotAndReadExactColours_data() {
+    QTest::addColumn<Colour>("colour");
+    QTest::newRow("odd") << odd;
+    QTest::newRow("one blue step") << Colour{0, 0, 1};
+    QTest::newRow("almost white") << Colour{254, 255, 253};
+    QTest::newRow("mixed") << Colour{255, 0, 128};
+    QTest::newRow("white") << inkWhite;
+}
+
+void TestPlatform::plotAndReadExactColours() {
+    QFETCH(Colour, colour);
+    ImageStore store;
+    store.create(glyphImage, 4, 4);
+    store.startDrawing(glyphImage);
+    store.fillBox(0, 0, 4, 4, backgroundBlue);
+    store.plot(3, 2, colour);
+    store.line(0, 0, 1, 0, colour);
+    QCOMPARE(store.readPixel(3, 2), colour);
+    QCOMPARE(store.readPixel(1, 0), colour);
+    QCOMPARE(store.readPixel(2, 2), backgroundBlue);
+    store.stopDrawing();
+    // The 24 bits a pixel reach the stored picture unchanged.
+    QCOMPARE(pixel(*store.handle(glyphImage), 3, 2), colour);
+}
+
+void TestPlatform::missingImagesDoNothing() {
+    ImageStore store;
+    for (const int id : {int(sheetImage), int(glyphImage), int(clipImage), -1, imageCount, 99}) {
+        QVERIFY(!store.exists(id));
+        QCOMPARE(store.width(id), 0);
+        QCOMPARE(store.height(id), 0);
+        QVERIFY(!store.handle(id));
+        store.resize(id, 10, 10);
+        QVERIFY(!store.exists(id));
+        store.free(id);
+    }
+    // A crop from a missing source makes nothing and leaves the destination as it was.
+    store.create(glyphImage, 3, 3);
+    store.crop(clipImage, glyphImage, 0, 0, 5, 5);
+    QCOMPARE(store.width(glyphImage), 3);
+    store.crop(clipImage, sheetImage, 0, 0, 5, 5);
+    QVERIFY(!store.exists(sheetImage));
+    // No crop into a number outside the table.
+    store.crop(glyphImage, imageCount, 0, 0, 2, 2);
+    QVERIFY(!store.exists(imageCount));
+    // Drawing on a missing image draws nowhere, not on another image.
+    store.startDrawing(sheetImage);
+    store.fillBox(0, 0, 3, 3, red);
+    store.line(0, 0, 2, 2, red);
+    store.plot(1, 1, red);
+    QCOMPARE(store.readPixel(1, 1), Colour{});
+    store.stopDrawing();
+    QVERIFY(inked(store, glyphImage).isEmpty());
+    // Drawing stops when its image is freed.
+    store.startDrawing(glyphImage);
+    store.free(glyphImage);
+    store.create(sheetImage, 3, 3);
+    store.plot(1, 1, red);
+    QVERIFY(inked(store, sheetImage).isEmpty());
+}
+
+void TestPlatform::dibBytes_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("rowBytes");
+    QTest::newRow("289 wide: 867 bytes padded to 868") << 289 << 3 << 868;
+    QTest::newRow("1 wide") << 1 << 2 << 4;
+    QTest::newRow("2 wide") << 2 << 2 << 8;
+    QTest::newRow("3 wide") << 3 << 1 << 12;
+    QTest::newRow("4 wide, no padding") << 4 << 2 << 12;
+    QTest::newRow("glyph picture") << 128 << 128 << 384;
+    QTest::newRow("1:1 sheet") << 256 << 64 << 768;
+    QTest::newRow("2:1 grid view") << 578 << 146 << 1736;
+}
+
+void TestPlatform::dibBytes() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, rowBytes);
+    QCOMPARE(dibRowBytes(width), rowBytes);
+    const QImage image = patternImage(width, height);
+    const QByteArray dib = encodeDib(image);
+    QCOMPARE(dib.size(), 40 + rowBytes * height);
+    QCOMPARE(le32(dib, 0), 40u);                          // header size
+    QCOMPARE(qint32(le32(dib, 4)), width);                // width
+    QCOMPARE(qint32(le32(dib, 8)), height);               // positive height: bottom-up rows
+    QCOMPARE(le16(dib, 12), quint16(1));                  // planes
+    QCOMPARE(le16(dib, 14), quint16(24));                 // bits a pixel
+    QCOMPARE(le32(dib, 16), 0u);                          // uncompressed
+    QCOMPARE(le32(dib, 20), quint32(rowBytes * height));  // image size
+    QCOMPARE(le32(dib, 32), 0u);                          // no colour table
+    QCOMPARE(le32(dib, 36), 0u);
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row; // the bottom row comes first
+        const char* at = dib.constData() + 40 + row * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            const Colour c = patternColour(x, y);
+            QCOMPARE(quint8(at[3 * x]), c.b);
+            QCOMPARE(quint8(at[3 * x + 1]), c.g);
+            QCOMPARE(quint8(at[3 * x + 2]), c.r);
+        }
+        for (int pad = 3 * width; pad < rowBytes; ++pad) QCOMPARE(int(at[pad]), 0);
+    }
+}
+
+void TestPlatform::bmpFileWrapsTheDib() {
+    const QImage image = patternImage(289, 5);
+    const QByteArray bmp = encodeBmp(image);
+    const QByteArray dib = encodeDib(image);
+    QCOMPARE(bmp.size(), 14 + dib.size());
+    QCOMPARE(bmp.left(2), QByteArray("BM"));
+    QCOMPARE(le32(bmp, 2), quint32(bmp.size()));
+    QCOMPARE(le32(bmp, 6), 0u);
+    QCOMPARE(le32(bmp, 10), 54u);
+    QCOMPARE(bmp.mid(14), dib);
+    // Any BMP reader sees the same picture.
+    const QImage decoded = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(decoded, image);
+}
+
+void TestPlatform::pngDecodesToTheSamePixels_data() {
+    QTest::addColumn<QImage>("image");
+    QImage fewColours(300, 40, QImage::Format_RGB32);
+    fewColours.fill(packedPixel(backgroundBlue));
+    for (int y = 0; y < 40; y += 9)
+        for (int x = 0; x < 300; ++x) fewColours.setPixel(x, y, packedPixel(defaultGridGreen));
+    for (int i = 0; i < 40; ++i) fewColours.setPixel(i * 7 % 300, i, packedPixel(inkWhite));
+    QTest::newRow("a sheet's few colours") << fewColours;
+    QTest::newRow("thousands of colours") << patternImage(97, 61);
+    QImage single(1, 1, QImage::Format_RGB32);
+    single.fill(packedPixel(odd));
+    QTest::newRow("one pixel") << single;
+}
+
+void TestPlatform::pngDecodesToTheSamePixels() {
+    QFETCH(QImage, image);
+    const QByteArray png = encodePng(image);
+    QVERIFY(png.startsWith("\x89PNG"));
+    const QImage decoded = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(decoded.size(), image.size());
+    QCOMPARE(decoded, image);
+}
+
+void TestPlatform::nameFilterKeepsDescription() {
+    const QStringList filters = qtNameFilters(QStringLiteral("Alle Dateien (*.*)|*.*"));
+    QCOMPARE(filters.size(), 1);
+    // What the dialog shows with its pattern details hidden.
+    QFileDialog dialog;
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Alle Dateien (*.*)"));
+    // Two pairs give two filters, in order.
+    const QStringList two = qtNameFilters(QStringLiteral("ROMs (*.bin)|*.bin|Alle Dateien (*.*)|*.*"));
+    QCOMPARE(two.size(), 2);
+    QCOMPARE(patternsOf(two[0]), QStringList{QStringLiteral("*.bin")});
+}
+
+void TestPlatform::nameFilterListsDotlessNames_data() {
+    QTest::addColumn<QString>("filterText");
+    QTest::addColumn<bool>("dotlessShown");
+    QTest::newRow("the viewer's filter") << QStringLiteral("Alle Dateien (*.*)|*.*") << true;
+    // The raw pattern, as a control: it hides names without a dot, which is what the viewer must avoid.
+    QTest::newRow("raw *.* pattern") << QString() << false;
+}
+
+// Qt's own file dialog lists every file of a folder under the viewer's filter, names without a dot too.
+void TestPlatform::nameFilterListsDotlessNames() {
+    QFETCH(QString, filterText);
+    QFETCH(bool, dotlessShown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"font", "kernal.bin", "CHARGEN", "a.b.c"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("12345678");
+    }
+    const QStringList filters = filterText.isEmpty() ? QStringList{QStringLiteral("Alle Dateien (*.*)")}
+                                                     : qtNameFilters(filterText);
+
+    const QStringList listed = QDir(dir.path()).entryList(patternsOf(filters[0]), QDir::Files, QDir::Name);
+    const QStringList everything{"CHARGEN", "a.b.c", "font", "kernal.bin"};
+    if (dotlessShown) QCOMPARE(listed, everything);
+    else QCOMPARE(listed, (QStringList{"a.b.c", "kernal.bin"}));
+
+    QFileDialog dialog;
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(dir.path());
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    const auto shown = [&] {
+        QStringList names;
+        const QModelIndex root = model->index(dir.path());
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex child = model->index(row, 0, root);
+            if (child.flags() & Qt::ItemIsEnabled) names << child.data().toString();
+        }
+        names.sort();
+        return names;
+    };
+    // The model fills in the background; wait until the files that must be there are.
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("kernal.bin")) && shown().contains("a.b.c"), 10000);
+    if (dotlessShown) QTRY_COMPARE_WITH_TIMEOUT(shown(), everything, 10000);
+    else QCOMPARE(shown(), (QStringList{"a.b.c", "kernal.bin"}));
+}
+
+// A name typed for a file that does not exist, in a folder that does, comes back as the full path.
+void TestPlatform::openDialogReturnsTypedMissingName() {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no such rom"));
+    QString title;
+    QString filterShown;
+    bool anyFile = false;
+    WhenModal answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        anyFile = dialog->fileMode() == QFileDialog::AnyFile;
+        if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            filterShown = combo->currentText();
+        dialog->selectFile(missing);
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own check of the typed name runs
+
+    });
+    QtDialogs dialogs;
+    const QString chosen = dialogs.openFile(nullptr, QStringLiteral("Choose CG ROM to view"), QString(),
+                                            QStringLiteral("Alle Dateien (*.*)|*.*"), 0);
+    QVERIFY(answer.done());
+    QCOMPARE(title, QStringLiteral("Choose CG ROM to view"));
+    QVERIFY(anyFile);
+    QCOMPARE(filterShown, QStringLiteral("Alle Dateien (*.*)"));
+    QCOMPARE(chosen, missing);
+}
+
+void TestPlatform::openDialogCancelGivesEmpty() {
+    WhenModal cancel([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+    });
+    QtDialogs dialogs;
+    const QString chosen = dialogs.openFile(nullptr, QStringLiteral("Choose CG ROM to view"), QString(),
+                                            QStringLiteral("Alle Dateien (*.*)|*.*"), 0);
+    QVERIFY(cancel.done());
+    QVERIFY(chosen.isEmpty());
+}
+
+void TestPlatform::messageBoxPlainOneOk() {
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    qsizetype buttons = 0;
+    WhenModal press([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+        icon = box->icon();
+        buttons = box->buttons().size();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        else box->close();
+    });
+    QtDialogs dialogs;
+    // A name that rich text would swallow is shown as it stands.
+    dialogs.message(nullptr, QStringLiteral("Error"), QStringLiteral("Was not able to open <b>x</b> & y"));
+    QVERIFY(press.done());
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("Was not able to open <b>x</b> & y"));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, qsizetype(1));
+}
+
+void TestPlatform::colourDialog_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestPlatform::colourDialog() {
+    QFETCH(bool, accept);
+    QColor preset;
+    WhenModal answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        preset = dialog->currentColor();
+        dialog->setCurrentColor(QColor(12, 34, 56));
+        if (accept) dialog->accept();
+        else dialog->reject();
+    });
+    QtDialogs dialogs;
+    const std::optional<Colour> chosen = dialogs.chooseColour(nullptr, defaultGridGreen);
+    QVERIFY(answer.done());
+    QCOMPARE(preset, QColor(0, 255, 0));
+    if (accept) {
+        QVERIFY(chosen.has_value());
+        QCOMPARE(*chosen, (Colour{12, 34, 56}));
+    } else {
+        QVERIFY(!chosen.has_value());
+    }
+}
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
