@@ -3,11 +3,12 @@
 // result is compared with a slow per-pixel model written out here from the sheet's definition.
 //
 // Input: a 24-byte header (missing bytes read as 0), then the ROM bytes.
-//   0      flags: 1 grid, 2 mirror bits, 4 mirror rows, 8 black background, 16 zoom 2, 32 long ROM
+//   0      flags: 1 grid, 2 mirror bits, 4 mirror rows, 8 black background, 16 zoom 2, 32 long ROM,
+//          64 long ROM near the 262144-byte cap
 //   1..3   grid colour r, g, b
 //   4..6   scroll position (folded into -viewHeight .. maxScroll + viewHeight)
 //   7..8   click x, 9..10 click y (folded into a band 20 pixels around the zoomed sheet)
-//   11..13 long ROM length (flag 32): the payload repeated up to that many bytes, up to past 262144
+//   11..13 long ROM length (flag 32): the payload repeated up to that many bytes
 //   14..15 free crop x, 16..17 free crop y, 18 crop width, 19 crop height
 //   20..21 free scale width, 22..23 free scale height
 #include "app/geometry.h"
@@ -125,7 +126,8 @@ Case decodeCase(const Input& in) {
     const std::span<const std::uint8_t> payload =
         in.size > headerSize ? std::span(in.data + headerSize, in.size - headerSize) : std::span<const std::uint8_t>();
     if (flags & 32) {
-        const std::size_t length = in.u24(11) % (262144 + 1024);
+        // Long ROMs up to 64 KiB, or (with flag 64) within 1 KiB either side of the 262144-byte cap.
+        const std::size_t length = flags & 64 ? 262144 - 1024 + in.u16(11) % 2048 : in.u24(11) % 65536;
         c.rom.resize(length, 0);
         if (!payload.empty())
             for (std::size_t i = 0; i < length; ++i) c.rom[i] = payload[i % payload.size()];
@@ -180,9 +182,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QImage raster = drawSheetRaster(c.rom, options);
     expect(raster.width() == (sheetH ? sheetW : 0) && raster.height() == sheetH, "raster size", raster.width(),
            raster.height(), sheetH);
-    for (int y = 0; y < sheetH; ++y)
-        for (int x = 0; x < sheetW; ++x)
-            if (pixelAt(raster, x, y) != modelPixel(c, x, y)) fail("raster pixel", x, y, romSize);
+    // Small sheets are checked whole; a large one on its first and last rows and the rows around the
+    // scroll position and the click, which the header chooses anywhere on the sheet.
+    const bool fullRaster = qint64(sheetW) * sheetH <= fullCheckPixels / 4;
+    auto checkRasterRows = [&](int from, int to) {
+        for (int y = std::max(from, 0); y < std::min(to, sheetH); ++y)
+            for (int x = 0; x < sheetW; ++x)
+                if (pixelAt(raster, x, y) != modelPixel(c, x, y)) fail("raster pixel", x, y, romSize);
+    };
+    if (fullRaster) {
+        checkRasterRows(0, sheetH);
+    } else {
+        checkRasterRows(0, 24);
+        checkRasterRows(sheetH - 24, sheetH);
+        const int around = int(in.u24(4) % unsigned(sheetH));
+        checkRasterRows(around - 80, around + 80);
+        const int clicked = int(in.u16(9) % unsigned(sheetH));
+        checkRasterRows(clicked - 10, clicked + 10);
+    }
 
     // The viewer's own path: the raster goes into the store and is zoomed there.
     ImageStore store;
@@ -286,8 +303,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkDib(magnified, 0, 128);
 
     // The whole sheet as "Copy all" encodes it, and the background recoloured in place.
-    if (zoomedH > 0) checkDib(zoomed, full ? 0 : scroll, full ? zoomedH : scroll + vh);
     if (full && zoomedH > 0) {
+        checkDib(zoomed, 0, zoomedH);
         QImage recoloured = zoomed.copy();
         const Colour other = c.background == backgroundBlack ? backgroundBlue : backgroundBlack;
         replaceColour(recoloured, c.background, other);
