@@ -1,0 +1,173 @@
+// File names are data: whatever a name holds, the title the window system gets and the "Error" box show
+// it literally, and a name that is not valid UTF-8 or a file that vanishes after the dialog never crashes.
+#include "viewer_fixture.h"
+
+#include "rom/file_name_part.h"
+#include "rom/rom_loader.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString titlePrefix = QStringLiteral("Chargaze V1.82 - ");
+const QString errorPrefix = QStringLiteral("Was not able to open ");
+
+void addNameRows() {
+    QTest::addColumn<QString>("name");
+    // A file name cannot hold "/", so the markup is made of opening tags only.
+    QTest::newRow("markup") << QStringLiteral("<b>x<br>y<font color=red>z.rom");
+    QTest::newRow("modified marker") << QStringLiteral("font[*].bin");
+    QTest::newRow("ampersand") << QStringLiteral("A&B && C.rom");
+    QTest::newRow("newline") << QStringLiteral("two\nlines.bin");
+    QTest::newRow("right-to-left mark") << QStringLiteral("\u200Fabc\u05D0.bin");
+    QTest::newRow("255 characters") << QString(251, QLatin1Char('n')) + QStringLiteral(".bin");
+    QTest::newRow("html entity") << QStringLiteral("&lt;i&gt;.rom");
+}
+
+// The title of the main window as the window system has it, not only as the viewer passed it.
+QString systemTitle(const Platform& p) {
+    const QWidget* w = p.widget(mainWindow);
+    return w && w->windowHandle() ? w->windowHandle()->title() : QString();
+}
+
+// Dialogs whose open-file answer deletes the file just before handing its path over.
+class VanishingDialogs : public FakeDialogs {
+public:
+    QString vanishing;
+    QString openFile(QWidget* parent, const QString& title, const QString& name, const QString& filter,
+                     int index) override {
+        QString answer = FakeDialogs::openFile(parent, title, name, filter, index);
+        if (answer == vanishing) QFile::remove(answer);
+        return answer;
+    }
+};
+
+} // namespace
+
+class FileNamesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleShowsTheNameLiterally_data() { addNameRows(); }
+    void titleShowsTheNameLiterally() {
+        QFETCH(QString, name);
+        ViewerFixture v;
+        v.load(ViewerFixture::patternRom(2048), name);
+        QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + name);
+        QCOMPARE(systemTitle(v.platform), titlePrefix + name);
+    }
+
+    void errorBoxShowsTheNameLiterally_data() { addNameRows(); }
+    void errorBoxShowsTheNameLiterally() {
+        QFETCH(QString, name);
+        ViewerFixture v;
+        v.load(ViewerFixture::patternRom(256), QStringLiteral("before.bin"));
+        QVERIFY(!v.open(v.path(name))); // never written: the open fails
+        QCOMPARE(v.dialogs->messages.size(), std::size_t(1));
+        QCOMPARE(v.dialogs->messages.back().title, QStringLiteral("Error"));
+        QCOMPARE(v.dialogs->messages.back().text, errorPrefix + name);
+        QCOMPARE(systemTitle(v.platform), titlePrefix + QStringLiteral("before.bin"));
+        QCOMPARE(v.state.romSize, 256);
+    }
+
+    // The real message box, found while it runs modally: its label holds the name as plain text.
+    void realErrorBoxIsPlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("<b>x<br>y.rom");
+        QTest::newRow("ampersand") << QStringLiteral("A&B.rom");
+        QTest::newRow("newline") << QStringLiteral("two\nlines.bin");
+    }
+    void realErrorBoxIsPlainText() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        ViewerState state;
+        Platform platform; // with the real dialogs
+        startUp(state, platform);
+        QString seenTitle, seenText;
+        Qt::TextFormat seenFormat = Qt::AutoText;
+        int polls = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // A hang guard only: after about 30 s of polling, whatever is modal is closed.
+            if (!box) {
+                if (++polls > 3000 && QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+                return;
+            }
+            seenTitle = box->windowTitle();
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                seenText = label->text();
+                seenFormat = label->textFormat();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        QCOMPARE(loadRomPath(state, platform, dir.filePath(name)), 0);
+        poll.stop();
+        QCOMPARE(seenTitle, QStringLiteral("Error"));
+        QCOMPARE(seenFormat, Qt::PlainText);
+        QCOMPARE(seenText, errorPrefix + name);
+        shutDown(state, platform);
+    }
+
+    // Bytes that are not UTF-8 do not survive the trip through QString: the viewer either opens the file
+    // or answers with the "Error" box, and in both cases names what it was given.
+    void nameThatIsNotUtf8NeverCrashes() {
+        ViewerFixture v;
+        const QByteArray raw = QFile::encodeName(v.dir.path()) + "/bad\xff\xfe\xc3(.bin";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "\x80\x40\x20\x10\x08\x04\x02\x01", 8), ssize_t(8));
+        ::close(fd);
+        const QString path = QFile::decodeName(raw);
+        const bool loaded = v.open(path);
+        if (loaded) {
+            QCOMPARE(v.state.romSize, 8);
+            QCOMPARE(systemTitle(v.platform), titlePrefix + fileNamePart(path));
+        } else {
+            QCOMPARE(v.dialogs->messages.size(), std::size_t(1));
+            QCOMPARE(v.dialogs->messages.back().text, errorPrefix + fileNamePart(path));
+            QCOMPARE(systemTitle(v.platform), QStringLiteral("Chargaze V1.82"));
+        }
+        qInfo("a name with invalid UTF-8 %s", loaded ? "loaded" : "gave the Error box");
+    }
+
+    // Chosen in the dialog, gone before it is read: the "Error" box, and the previous ROM stays on view.
+    void fileVanishingAfterTheDialogGivesTheErrorBox() {
+        QTemporaryDir dir;
+        ViewerState state;
+        Platform platform;
+        auto fake = std::make_unique<VanishingDialogs>();
+        VanishingDialogs& dialogs = *fake;
+        platform.setDialogs(std::move(fake));
+        startUp(state, platform);
+        auto write = [&](const QString& name, int size) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(QByteArray(size, '\x55')) == size;
+        };
+        QVERIFY(write(QStringLiteral("first.bin"), 2048));
+        QVERIFY(write(QStringLiteral("vanish.bin"), 4096));
+        dialogs.openAnswers = {dir.filePath(QStringLiteral("first.bin")), dir.filePath(QStringLiteral("vanish.bin"))};
+        dialogs.vanishing = dir.filePath(QStringLiteral("vanish.bin"));
+        dispatchMenu(state, platform, CmdOpen);
+        dispatchMenu(state, platform, CmdOpen);
+        QVERIFY(!QFile::exists(dialogs.vanishing));
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(dialogs.messages.back().title, QStringLiteral("Error"));
+        QCOMPARE(dialogs.messages.back().text, errorPrefix + QStringLiteral("vanish.bin"));
+        QCOMPARE(state.romSize, 2048);
+        QCOMPARE(platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("first.bin"));
+        shutDown(state, platform);
+    }
+};
+
+QTEST_MAIN(FileNamesTest)
+#include "test_file_names.moc"
