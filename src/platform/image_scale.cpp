@@ -2,13 +2,46 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
 
+struct Mapping {
+    void* at = nullptr;
+    std::size_t bytes = 0;
+};
+
+void unmapPicture(void* info) {
+    const std::unique_ptr<Mapping> mapping(static_cast<Mapping*>(info));
+    ::munmap(mapping->at, mapping->bytes);
+}
+
+// A sheet-sized picture asks the kernel for huge pages: freshly mapped memory is otherwise faulted in 4 KiB at
+// a time, which costs several times the writing of the pixels themselves. Small pictures come from the heap.
+QImage newPicture(int width, int height) {
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
+    if (bytes < 4 * hugePage) return QImage(width, height, QImage::Format_RGB32);
+    const std::size_t mapped = bytes + hugePage;
+    void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return QImage(width, height, QImage::Format_RGB32);
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    auto* aligned = reinterpret_cast<uchar*>((address + hugePage - 1) & ~(hugePage - 1));
+#ifdef MADV_HUGEPAGE
+    ::madvise(aligned, bytes, MADV_HUGEPAGE);
+#endif
+    auto mapping = std::make_unique<Mapping>(Mapping{at, mapped});
+    QImage image(aligned, width, height, qsizetype(width) * 4, QImage::Format_RGB32, unmapPicture, mapping.get());
+    if (image.isNull()) return QImage(width, height, QImage::Format_RGB32); // the mapping is released below
+    mapping.release();
+    return image;
+}
+
 // Whole-factor enlargement: each source row is widened once and copied factor times.
 QImage enlarge(const QImage& src, int factor) {
-    QImage dst(src.width() * factor, src.height() * factor, QImage::Format_RGB32);
+    QImage dst = newPicture(src.width() * factor, src.height() * factor);
     const int sw = src.width();
     const qsizetype rowBytes = qsizetype(dst.width()) * 4;
     for (int y = 0; y < src.height(); ++y) {

@@ -14,7 +14,8 @@ void replaceColour(QImage& image, Colour from, Colour to) {
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        std::replace(line, line + width, a, b);
+        // Written without a branch, so the loop runs at memory speed whatever the glyphs look like.
+        for (int x = 0; x < width; ++x) line[x] = line[x] == a ? b : line[x];
     }
 }
 
