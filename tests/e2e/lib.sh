@@ -1,0 +1,384 @@
+# Shared helpers of the end-to-end tests: a private Xvfb, the real viewer on it, menus chosen with the
+# mouse, the file dialog typed into, screenshots compared pixel for pixel, the clipboard read with xclip.
+# Every wait is a poll with a deadline; every process started here is stopped by its id at exit.
+#
+# CTest passes: CHARGAZE (the viewer), E2E_EXPECTED (expected_picture), E2E_PROBE (screen_probe),
+# E2E_SEND_DELETE (send_delete), E2E_SAMPLES (samples folder), E2E_ARTIFACTS (where a failure leaves its
+# screenshots).
+
+set -euo pipefail
+
+E2E_APP_PIDS=()
+E2E_XVFB_PID=
+E2E_DIR=
+E2E_MAIN=
+E2E_MENU_H=
+
+e2e_log() { echo "# $*"; }
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+e2e_now_ms() { date +%s%3N; }
+
+# e2e_wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails the test after SECONDS.
+e2e_wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$(($(e2e_now_ms) + seconds * 1000))
+    while ! "$@"; do
+        [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "timed out after ${seconds}s waiting for $what"
+        sleep 0.05
+    done
+}
+
+e2e_cleanup() {
+    local rc=$?
+    trap - EXIT
+    local pid
+    for pid in "${E2E_APP_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_APP_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_DIR" ] && [ -d "$E2E_DIR" ]; then
+        if [ "$rc" -ne 0 ] && [ -n "${E2E_ARTIFACTS:-}" ]; then
+            mkdir -p "$E2E_ARTIFACTS"
+            cp "$E2E_DIR"/*.png "$E2E_DIR"/*.log "$E2E_DIR"/*.bmp "$E2E_DIR"/work/* "$E2E_ARTIFACTS"/ 2>/dev/null || true
+            echo "screenshots and logs kept in $E2E_ARTIFACTS" >&2
+        fi
+        rm -rf "$E2E_DIR"
+    fi
+    exit "$rc"
+}
+
+# A private X server on a free display, a private Qt configuration and runtime folder, no desktop hints.
+e2e_setup() {
+    local name tool
+    for name in CHARGAZE E2E_EXPECTED E2E_PROBE; do
+        [ -x "${!name:-}" ] || e2e_fail "$name is not set to an executable"
+    done
+    for tool in Xvfb xdotool xclip xprop xwininfo import convert compare; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/setup installs it)"
+    done
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/chargaze-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    mkdir -m 0700 "$E2E_DIR/runtime"
+    mkdir "$E2E_DIR/config" "$E2E_DIR/work"
+    export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+    unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER DESKTOP_SESSION
+    export QT_QPA_PLATFORM=xcb
+    # A white root, so that the black start-up sheet stands out from the screen around it.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -wr -nolisten tcp 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
+    E2E_XVFB_PID=$!
+    e2e_wait_until 30 "Xvfb to report its display" grep -q . "$E2E_DIR/display"
+    export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+    e2e_log "Xvfb pid $E2E_XVFB_PID on $DISPLAY"
+    # The file dialog opens in the current folder: keep it to this run's own files.
+    cd "$E2E_DIR/work"
+}
+
+# Windows of a process that are mapped, one id a line.
+e2e_windows_of() {
+    local pid=$1 w
+    for w in $(xdotool search --onlyvisible --classname chargaze 2>/dev/null || true); do
+        xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$" && echo "$w"
+    done
+    return 0
+}
+
+e2e_title() {
+    xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# Sets GX GY GW GH to a window's position on the screen and its size.
+e2e_geometry() {
+    local info
+    info=$(xwininfo -id "$1")
+    GX=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    GY=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    GW=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    GH=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# The app's visible window with exactly this title; sets E2E_FOUND.
+e2e_find_titled() {
+    local pid=$1 title=$2 w
+    for w in $(e2e_windows_of "$pid"); do
+        if [ "$(e2e_title "$w")" = "$title" ]; then
+            E2E_FOUND=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+e2e_wait_window() {
+    e2e_wait_until "${3:-20}" "a window titled \"$2\"" e2e_find_titled "$1" "$2"
+}
+
+e2e_gone() { ! e2e_windows_of "$E2E_APP_PID" | grep -qx "$1"; }
+
+e2e_wait_gone() { e2e_wait_until 20 "window $1 to close" e2e_gone "$1"; }
+
+# e2e_shot OUT [GEOMETRY]: the screen, or a WxH+X+Y part of it.
+e2e_shot() {
+    import -window root "$E2E_DIR/root.png"
+    if [ -n "${2:-}" ]; then
+        convert "$E2E_DIR/root.png" -crop "$2" +repage "$1"
+    else
+        cp "$E2E_DIR/root.png" "$1"
+    fi
+}
+
+# Differing pixels of two pictures; a size mismatch or an unreadable picture counts as a difference.
+e2e_diff_count() {
+    local out
+    out=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [[ $out =~ ^[0-9]+$ ]] && echo "$out" || echo "mismatch($out)"
+}
+
+e2e_same() { [ "$(e2e_diff_count "$1" "$2")" = 0 ]; }
+
+# e2e_expect_screen EXPECTED.png GEOMETRY WHAT: polls the screen until that part equals the picture.
+e2e_expect_screen() {
+    local expected=$1 geometry=$2 what=$3 shot
+    shot="$E2E_DIR/actual-$(basename "$expected")"
+    e2e_screen_matches() {
+        e2e_shot "$shot" "$geometry"
+        e2e_same "$shot" "$expected"
+    }
+    if ! (e2e_wait_until "${4:-20}" "$what" e2e_screen_matches) 2>/dev/null; then
+        e2e_fail "$what: the screen at $geometry differs from $(basename "$expected") by $(e2e_diff_count "$shot" "$expected") pixels"
+    fi
+    e2e_log "ok: $what"
+}
+
+# e2e_expected OUT.png ROM ARGS...: the picture the viewer should show, from expected_picture.
+e2e_expected() {
+    local out=$1 rom=$2
+    shift 2
+    "$E2E_EXPECTED" "$rom" "$E2E_DIR/$out" "$@" >/dev/null || e2e_fail "expected_picture failed for $out"
+    echo "$E2E_DIR/$out"
+}
+
+e2e_pid_running() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ "$state" != Z ]
+}
+
+e2e_pid_ended() { ! e2e_pid_running "$1"; }
+
+# Waits for a process to end and sets E2E_EXIT_CODE.
+e2e_wait_exit() {
+    local pid=$1
+    e2e_wait_until "${2:-20}" "process $pid to end" e2e_pid_ended "$pid"
+    E2E_EXIT_CODE=0
+    wait "$pid" || E2E_EXIT_CODE=$?
+}
+
+e2e_start_black_sheet_measured() {
+    local bar=$E2E_DIR/startup-window.png y
+    e2e_geometry "$E2E_MAIN"
+    e2e_shot "$bar" "${GW}x${GH}+${GX}+${GY}"
+    y=$("$E2E_PROBE" first-row "$bar" 4 000000)
+    [ "$y" -gt 0 ] || return 1
+    E2E_MENU_H=$y
+}
+
+# Starts the viewer and waits for its main window, painted; sets E2E_APP_PID, E2E_MAIN and E2E_MENU_H
+# (the menu bar's height, measured where the black sheet begins under it).
+e2e_start_app() {
+    "$CHARGAZE" >"$E2E_DIR/app.log" 2>&1 &
+    E2E_APP_PID=$!
+    E2E_APP_PIDS+=("$E2E_APP_PID")
+    local started=$(e2e_now_ms)
+    e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82" 30
+    E2E_MAIN=$E2E_FOUND
+    e2e_wait_until 20 "the main window to be painted" e2e_start_black_sheet_measured
+    e2e_log "viewer pid $E2E_APP_PID, window $E2E_MAIN, menu bar ${E2E_MENU_H}px, shown in $(($(e2e_now_ms) - started)) ms"
+}
+
+# The area of the main window under its menu bar as a WxH+X+Y geometry of the screen.
+e2e_client_geometry() {
+    local width=$1 height=$2
+    e2e_geometry "$E2E_MAIN"
+    echo "${width}x${height}+${GX}+$((GY + E2E_MENU_H))"
+}
+
+e2e_click() { xdotool mousemove --sync "$1" "$2" click "${3:-1}"; }
+
+e2e_popups() {
+    local w
+    for w in $(e2e_windows_of "$E2E_APP_PID"); do
+        # Pulled-down menus are the override-redirect windows (their window type is not always set).
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$w"
+    done
+    return 0
+}
+
+e2e_new_popup() {
+    local w
+    for w in $(e2e_popups); do
+        if ! grep -qx "$w" <<<"$1"; then
+            E2E_POPUP=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Sets E2E_ENTRIES to the centre rows of a popup's entries once it shows the expected number of them.
+e2e_popup_entries() {
+    local popup=$1 count=$2 shot=$E2E_DIR/popup.png
+    e2e_geometry "$popup"
+    e2e_shot "$shot" "${GW}x${GH}+${GX}+${GY}"
+    local lines y ink
+    mapfile -t lines < <("$E2E_PROBE" items "$shot")
+    [ "${#lines[@]}" -eq "$count" ] || return 1
+    E2E_ENTRIES=()
+    E2E_ENABLED=()
+    for y in "${lines[@]}"; do
+        read -r y ink <<<"$y"
+        E2E_ENTRIES+=("$y")
+        # Enabled entries are drawn in black, disabled ones in grey.
+        if [ "$ink" -lt 100 ]; then E2E_ENABLED+=(1); else E2E_ENABLED+=(0); fi
+    done
+}
+
+# The menu's layout, in the order the viewer builds it; an entry with a submenu names its own list.
+E2E_TITLES=(File Edit Options Help)
+E2E_MENU_File=("Open" "Exit")
+E2E_MENU_Edit=("Copy all" "Copy window" "Copy character")
+E2E_MENU_Options=("Flip vertical" "Flip horizontal" "Background" "Zoom" "Grid")
+E2E_MENU_Options_Background=("Black" "Blue")
+E2E_MENU_Options_Zoom=("1:1" "2:1")
+E2E_MENU_Options_Grid=("On/Off" "Color")
+E2E_MENU_Help=("About")
+
+e2e_index_of() {
+    local wanted=$1 i=0 entry
+    shift
+    for entry in "$@"; do
+        if [ "$entry" = "$wanted" ] || { [ "$entry" = "On/Off" ] && [[ $wanted == On || $wanted == Off ]]; }; then
+            echo "$i"
+            return 0
+        fi
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# e2e_menu TITLE [ENTRY [SUBENTRY]]: clicks the title on the menu bar, then each entry where the
+# screenshot of its pulled-down menu shows it. When the last thing clicked opens a menu, returns once that
+# menu is drawn, with E2E_ENTRIES and E2E_ENABLED describing it; otherwise returns after the click.
+e2e_menu() {
+    local title=$1 bar=$E2E_DIR/menubar.png index titles_x
+    shift
+    index=$(e2e_index_of "$title" "${E2E_TITLES[@]}") || e2e_fail "no menu title $title"
+    e2e_geometry "$E2E_MAIN"
+    local wx=$GX wy=$GY
+    e2e_shot "$bar" "${GW}x${E2E_MENU_H}+${GX}+${GY}"
+    mapfile -t titles_x < <("$E2E_PROBE" titles "$bar")
+    [ "${#titles_x[@]}" -eq "${#E2E_TITLES[@]}" ] || e2e_fail "the menu bar shows ${#titles_x[@]} titles, not ${#E2E_TITLES[@]}"
+    local before
+    before=$(e2e_popups)
+    e2e_click $((wx + titles_x[index])) $((wy + E2E_MENU_H / 2))
+    local path=$title entry
+    for entry in "$@" ""; do
+        local list="E2E_MENU_${path// /_}"
+        declare -p "$list" >/dev/null 2>&1 || break
+        e2e_wait_until 10 "the menu of $path to open" e2e_new_popup "$before"
+        local popup=$E2E_POPUP
+        list="$list[@]"
+        local entries=("${!list}")
+        e2e_wait_until 10 "the ${#entries[@]} entries of $path" e2e_popup_entries "$popup" "${#entries[@]}"
+        [ -n "$entry" ] || break
+        index=$(e2e_index_of "$entry" "${entries[@]}") || e2e_fail "no entry $entry under $path"
+        e2e_geometry "$popup"
+        before=$(printf '%s\n%s' "$before" "$popup")
+        e2e_click $((GX + GW / 2)) $((GY + E2E_ENTRIES[index]))
+        path="${path}_$entry"
+    done
+}
+
+e2e_no_popups() { [ -z "$(e2e_popups)" ]; }
+
+# Chooses an enabled entry: the menus close.
+e2e_choose() {
+    e2e_menu "$@"
+    e2e_wait_until 10 "the menus to close after choosing $*" e2e_no_popups
+}
+
+# Closes whatever menus are open, one Escape a level.
+e2e_close_menus() {
+    local open
+    while open=$(e2e_popups) && [ -n "$open" ]; do
+        local count
+        count=$(wc -l <<<"$open")
+        xdotool key Escape
+        e2e_fewer_popups() { [ "$(e2e_popups | grep -c .)" -lt "$count" ]; }
+        e2e_wait_until 10 "Escape to close a menu" e2e_fewer_popups
+    done
+}
+
+# Presses the default button (OK) of a dialog window and waits for it to close.
+e2e_press_ok() {
+    xdotool windowfocus --sync "$1"
+    xdotool key Return
+    e2e_wait_gone "$1"
+}
+
+# "File" > "Open", the path typed into the dialog, Return.
+e2e_open_file() {
+    local path=$1 dialog
+    e2e_choose File Open
+    e2e_wait_window "$E2E_APP_PID" "Choose CG ROM to view"
+    dialog=$E2E_FOUND
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 2 "$path"
+    xdotool key Return
+    e2e_wait_gone "$dialog"
+}
+
+e2e_main_title_is() { [ "$(e2e_title "$E2E_MAIN")" = "$1" ]; }
+
+e2e_wait_main_title() { e2e_wait_until 20 "the title \"$1\"" e2e_main_title_is "$1"; }
+
+e2e_main_size_is() {
+    e2e_geometry "$E2E_MAIN"
+    [ "${GW}x${GH}" = "$1" ]
+}
+
+# e2e_clip TYPE OUT: the clipboard's content of that type; fails when it offers no such type.
+e2e_clip() { timeout 20 xclip -selection clipboard -t "$1" -o >"$2" 2>/dev/null; }
+
+e2e_clip_targets() { timeout 20 xclip -selection clipboard -t TARGETS -o 2>/dev/null || true; }
+
+# e2e_expect_clipboard TYPE EXPECTED.png WHAT: polls the clipboard until its TYPE picture equals the picture.
+e2e_expect_clipboard() {
+    local type=$1 expected=$2 what=$3 got
+    got="$E2E_DIR/clip-$(basename "$expected" .png).${type#image/}"
+    e2e_clip_matches() {
+        e2e_clip "$type" "$got" || return 1
+        e2e_same "$got" "$expected"
+    }
+    if ! (e2e_wait_until 20 "$what" e2e_clip_matches) 2>/dev/null; then
+        e2e_fail "$what: the clipboard's $type differs from $(basename "$expected") by $(e2e_diff_count "$got" "$expected") pixels"
+    fi
+    e2e_log "ok: $what ($type)"
+}
+
+# A ROM of random bytes: any scroll or zoom mistake shows a different picture.
+e2e_make_rom() {
+    head -c "$1" /dev/urandom >"$2"
+    [ "$(stat -c %s "$2")" -eq "$1" ] || e2e_fail "could not write a $1-byte ROM"
+}
