@@ -1,0 +1,473 @@
+// The glyph sheet: the raster drawn from the ROM bytes under every grid, mirror and colour setting,
+// compared with a slow pixel-by-pixel model; the sheet the viewer shows after loading; a real console
+// font; and the window, scroller and image sizes that the layout gives.
+#include "viewer_fixture.h"
+
+#include "app/commands.h"
+#include "app/geometry.h"
+#include "platform/image_view.h"
+#include "sheet/sheet_raster.h"
+#include "sheet/sheet_render.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Colour)
+
+namespace {
+
+constexpr Colour oddGrid{12, 200, 77};
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& rom) {
+    return {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())};
+}
+
+// Pixel (x, y) of the sheet straight from its definition: the lattice where x or y is a multiple of 9
+// (with the grid), otherwise one bit of one byte of one glyph; bytes past the ROM read as 0.
+Colour modelPixel(const QByteArray& rom, const RasterOptions& o, int x, int y) {
+    const int g = o.gridOn;
+    if (g && (x % 9 == 0 || y % 9 == 0)) return o.gridColour;
+    const int s = 8 + g;
+    const int k = x / s, m = y / s, u = x % s - g, v = y % s - g;
+    const int n = 32 * m + k;
+    const int r = o.mirrorRows ? 7 - v : v;
+    const qsizetype index = 8 * qsizetype(n) + r;
+    const int b = index < rom.size() ? quint8(rom[index]) : 0;
+    const int mask = o.mirrorBits ? 1 << u : 0x80 >> u;
+    return (b & mask) ? inkWhite : o.background;
+}
+
+QSize modelSize(int romSize, int gridOn) {
+    return {256 + 33 * gridOn, romSize / 32 + (romSize / 32 / 8 + 1) * gridOn};
+}
+
+// Compares an image with the model, shown at a zoom; reports the first pixel that differs.
+void compareWithModel(const QImage& image, const QByteArray& rom, const RasterOptions& o, int zoom) {
+    const QSize size = modelSize(int(rom.size()), o.gridOn);
+    // A sheet without pixel rows has no pixels at all.
+    if (size.height() == 0) {
+        QCOMPARE(image.height(), 0);
+        return;
+    }
+    QCOMPARE(image.size(), size * zoom);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const Colour want = modelPixel(rom, o, x / zoom, y / zoom);
+            if (colourOfPixel(line[x]) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is (%3,%4,%5), want (%6,%7,%8)")
+                                     .arg(x).arg(y).arg(colourOfPixel(line[x]).r).arg(colourOfPixel(line[x]).g)
+                                     .arg(colourOfPixel(line[x]).b).arg(want.r).arg(want.g).arg(want.b)));
+        }
+    }
+}
+
+QList<QPoint> whitePixels(const QImage& image) {
+    QList<QPoint> points;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (pixelAt(image, x, y) == inkWhite) points << QPoint(x, y);
+    return points;
+}
+
+// Brings the viewer's options to the given ones through its commands.
+void setOptions(ViewerFixture& v, const RasterOptions& o, int zoom) {
+    if (o.background == backgroundBlack) v.command(CmdBackgroundBlack);
+    if (o.gridColour != v.state.gridColour) {
+        v.dialogs->colourAnswers.push_back(o.gridColour);
+        v.command(CmdGridColour);
+    }
+    if (o.gridOn) v.command(CmdGridToggle);
+    if (o.mirrorBits) v.command(CmdFlipVertical);
+    if (o.mirrorRows) v.command(CmdFlipHorizontal);
+    if (zoom == 1) v.command(CmdZoom1);
+    QCOMPARE(v.state.gridOn, o.gridOn);
+    QCOMPARE(v.state.mirrorBits, o.mirrorBits);
+    QCOMPARE(v.state.mirrorRows, o.mirrorRows);
+    QCOMPARE(v.state.background, o.background);
+    QCOMPARE(v.state.gridColour, o.gridColour);
+    QCOMPARE(v.state.zoom, zoom);
+}
+
+struct Psf {
+    QString file;
+    int height = 0;
+    QByteArray glyphs;
+    QHash<uint, int> glyphOf; // code point to glyph index, from the font's own table
+};
+
+// The first 8-pixel-high PSF1 console font installed, unpacked.
+std::optional<Psf> consoleFont() {
+    const QDir fonts(QStringLiteral("/usr/share/consolefonts"));
+    QStringList candidates = fonts.entryList({QStringLiteral("Lat15-VGA8.psf.gz")}, QDir::Files);
+    candidates += fonts.entryList({QStringLiteral("*VGA8.psf.gz"), QStringLiteral("*-8.psf.gz")}, QDir::Files,
+                                  QDir::Name);
+    for (const QString& name : candidates) {
+        QProcess gunzip;
+        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), fonts.filePath(name)});
+        if (!gunzip.waitForFinished(-1) || gunzip.exitCode() != 0) continue;
+        const QByteArray data = gunzip.readAllStandardOutput();
+        if (data.size() < 4 || quint8(data[0]) != 0x36 || quint8(data[1]) != 0x04 || data[3] != 8) continue;
+        const int mode = quint8(data[2]);
+        const int count = (mode & 1) ? 512 : 256;
+        if (data.size() < 4 + count * 8) continue;
+        Psf font{fonts.filePath(name), 8, data.mid(4, count * 8), {}};
+        if (mode & 2) {
+            int glyph = 0;
+            for (qsizetype at = 4 + count * 8; at + 1 < data.size() && glyph < count; at += 2) {
+                const uint unit = quint8(data[at]) | quint8(data[at + 1]) << 8;
+                if (unit == 0xFFFF) ++glyph;
+                else if (unit != 0xFFFE && !font.glyphOf.contains(unit)) font.glyphOf.insert(unit, glyph);
+            }
+        }
+        return font;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestSheetRaster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstBitLandsWhere_data();
+    void firstBitLandsWhere();
+    void secondSheetRowStarts_data();
+    void secondSheetRowStarts();
+    void allZeroRom_data();
+    void allZeroRom();
+    void gridInBackgroundColourKeepsGeometry();
+    void matchesModel_data();
+    void matchesModel();
+    void fullRomMatchesModel();
+    void shownSheetMatchesModel_data();
+    void shownSheetMatchesModel();
+    void renderTwiceAndMirrorTwice();
+    void renderUndoesRecolouring();
+    void consoleFontLetters();
+    void layout_data();
+    void layout();
+};
+
+void TestSheetRaster::firstBitLandsWhere_data() {
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<int>("mirrorBits");
+    QTest::addColumn<int>("mirrorRows");
+    QTest::addColumn<QPoint>("white");
+
+    QTest::newRow("plain") << 0 << 0 << 0 << QPoint(0, 0);
+    QTest::newRow("grid") << 1 << 0 << 0 << QPoint(1, 1);
+    QTest::newRow("mirrored bits") << 0 << 1 << 0 << QPoint(7, 0);
+    QTest::newRow("mirrored bits, grid") << 1 << 1 << 0 << QPoint(8, 1);
+    QTest::newRow("mirrored rows") << 0 << 0 << 1 << QPoint(0, 7);
+    QTest::newRow("mirrored rows, grid") << 1 << 0 << 1 << QPoint(1, 8);
+    QTest::newRow("half turn") << 0 << 1 << 1 << QPoint(7, 7);
+    QTest::newRow("half turn, grid") << 1 << 1 << 1 << QPoint(8, 8);
+}
+
+// Byte 0 = 0x80 and the rest 0: exactly one white pixel in the raster, and its 2x2 block at 2:1 on view.
+void TestSheetRaster::firstBitLandsWhere() {
+    QFETCH(int, gridOn);
+    QFETCH(int, mirrorBits);
+    QFETCH(int, mirrorRows);
+    QFETCH(QPoint, white);
+    QByteArray rom(2048, '\0');
+    rom[0] = char(0x80);
+    const RasterOptions o{gridOn, mirrorBits, mirrorRows, backgroundBlue, defaultGridGreen};
+    QCOMPARE(whitePixels(drawSheetRaster(bytesOf(rom), o)), QList<QPoint>{white});
+
+    ViewerFixture v;
+    v.load(rom);
+    setOptions(v, o, 2);
+    const QPoint z = white * 2;
+    QCOMPARE(whitePixels(v.sheet()), (QList<QPoint>{z, z + QPoint(1, 0), z + QPoint(0, 1), z + QPoint(1, 1)}));
+}
+
+void TestSheetRaster::secondSheetRowStarts_data() {
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<QPoint>("white");
+    QTest::newRow("without grid") << 0 << QPoint(0, 8);
+    QTest::newRow("with grid") << 1 << QPoint(1, 10);
+}
+
+void TestSheetRaster::secondSheetRowStarts() {
+    QFETCH(int, gridOn);
+    QFETCH(QPoint, white);
+    QByteArray rom(512, '\0');
+    rom[256] = char(0x80);
+    rom[255] = char(0x01); // last row of glyph 31, rightmost pixel
+    const QImage sheet = drawSheetRaster(bytesOf(rom), RasterOptions{gridOn, 0, 0, backgroundBlack, oddGrid});
+    const QPoint glyph31 = gridOn ? QPoint(31 * 9 + 1 + 7, 1 + 7) : QPoint(31 * 8 + 7, 7);
+    QCOMPARE(whitePixels(sheet), (QList<QPoint>{glyph31, white}));
+}
+
+void TestSheetRaster::allZeroRom_data() {
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<Colour>("background");
+    QTest::addColumn<int>("romBytes");
+    QTest::newRow("blue, no grid") << 0 << backgroundBlue << 2048;
+    QTest::newRow("black, no grid") << 0 << backgroundBlack << 4096;
+    QTest::newRow("blue, grid") << 1 << backgroundBlue << 2048;
+    QTest::newRow("black, grid, cut row") << 1 << backgroundBlack << 2100;
+}
+
+void TestSheetRaster::allZeroRom() {
+    QFETCH(int, gridOn);
+    QFETCH(Colour, background);
+    QFETCH(int, romBytes);
+    const QByteArray rom(romBytes, '\0');
+    const QImage sheet = drawSheetRaster(bytesOf(rom), RasterOptions{gridOn, 0, 0, background, oddGrid});
+    QCOMPARE(sheet.size(), modelSize(romBytes, gridOn));
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) {
+            const bool lattice = gridOn && (x % 9 == 0 || y % 9 == 0);
+            QCOMPARE(pixelAt(sheet, x, y), lattice ? oddGrid : background);
+        }
+}
+
+// An invisible grid still takes its room: 9-pixel cells, 289 pixels wide.
+void TestSheetRaster::gridInBackgroundColourKeepsGeometry() {
+    QByteArray rom(2048, '\0');
+    rom[0] = char(0x80);
+    rom[8 * 33 + 7] = char(0x01);
+    const QImage sheet = drawSheetRaster(bytesOf(rom), RasterOptions{1, 0, 0, backgroundBlue, backgroundBlue});
+    QCOMPARE(sheet.size(), QSize(289, 73));
+    QCOMPARE(whitePixels(sheet), (QList<QPoint>{QPoint(1, 1), QPoint(9 + 1 + 7, 9 + 1 + 7)}));
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (pixelAt(sheet, x, y) != inkWhite) QCOMPARE(pixelAt(sheet, x, y), backgroundBlue);
+}
+
+void TestSheetRaster::matchesModel_data() {
+    QTest::addColumn<int>("romBytes");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<int>("mirrorBits");
+    QTest::addColumn<int>("mirrorRows");
+    QTest::addColumn<Colour>("background");
+    QTest::addColumn<Colour>("gridColour");
+    for (const int size : {0, 1, 31, 32, 100, 256, 2047, 2048, 4133}) {
+        for (int bits = 0; bits < 32; ++bits) {
+            const int g = bits & 1, mb = bits >> 1 & 1, mr = bits >> 2 & 1;
+            const Colour bg = bits >> 3 & 1 ? backgroundBlack : backgroundBlue;
+            const Colour grid = bits >> 4 & 1 ? bg : oddGrid;
+            QTest::addRow("%d bytes, grid %d, bits %d, rows %d, %s, grid %s", size, g, mb, mr,
+                          bg == backgroundBlack ? "black" : "blue", grid == bg ? "as background" : "odd")
+                << size << g << mb << mr << bg << grid;
+        }
+    }
+}
+
+// Random ROMs of whole and odd sizes under every combination of options, pixel for pixel.
+void TestSheetRaster::matchesModel() {
+    QFETCH(int, romBytes);
+    QFETCH(int, gridOn);
+    QFETCH(int, mirrorBits);
+    QFETCH(int, mirrorRows);
+    QFETCH(Colour, background);
+    QFETCH(Colour, gridColour);
+    const QByteArray rom = ViewerFixture::randomRom(romBytes, quint32(romBytes * 31 + gridOn));
+    const RasterOptions o{gridOn, mirrorBits, mirrorRows, background, gridColour};
+    compareWithModel(drawSheetRaster(bytesOf(rom), o), rom, o, 1);
+}
+
+void TestSheetRaster::fullRomMatchesModel() {
+    const QByteArray rom = ViewerFixture::randomRom(maxRomSize, 2024);
+    for (const RasterOptions& o : {RasterOptions{1, 1, 0, backgroundBlack, oddGrid},
+                                   RasterOptions{0, 0, 1, backgroundBlue, defaultGridGreen}}) {
+        const QImage sheet = drawSheetRaster(bytesOf(rom), o);
+        QCOMPARE(sheet.size(), o.gridOn ? QSize(289, 9217) : QSize(256, 8192));
+        compareWithModel(sheet, rom, o, 1);
+    }
+    // Bytes past the limit are never drawn: a longer buffer gives the same sheet.
+    const QByteArray longer = rom + QByteArray(1000, char(0xFF));
+    QCOMPARE(drawSheetRaster(bytesOf(longer), RasterOptions{}), drawSheetRaster(bytesOf(rom), RasterOptions{}));
+}
+
+void TestSheetRaster::shownSheetMatchesModel_data() {
+    QTest::addColumn<int>("romBytes");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<int>("mirrorBits");
+    QTest::addColumn<int>("mirrorRows");
+    QTest::addColumn<Colour>("background");
+    for (const int size : {100, 2047, 4096}) {
+        for (int bits = 0; bits < 32; ++bits) {
+            const int zoom = 1 + (bits & 1), g = bits >> 1 & 1, mb = bits >> 2 & 1, mr = bits >> 3 & 1;
+            const Colour bg = bits >> 4 & 1 ? backgroundBlack : backgroundBlue;
+            QTest::addRow("%d bytes, %d:1, grid %d, bits %d, rows %d, %s", size, zoom, g, mb, mr,
+                          bg == backgroundBlack ? "black" : "blue")
+                << size << zoom << g << mb << mr << bg;
+        }
+    }
+}
+
+// What the viewer holds in sheetImage after loading a file and choosing the options from its menu.
+void TestSheetRaster::shownSheetMatchesModel() {
+    QFETCH(int, romBytes);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    QFETCH(int, mirrorBits);
+    QFETCH(int, mirrorRows);
+    QFETCH(Colour, background);
+    const QByteArray rom = ViewerFixture::randomRom(romBytes, quint32(romBytes + 5));
+    const RasterOptions o{gridOn, mirrorBits, mirrorRows, background, oddGrid};
+    ViewerFixture v;
+    v.load(rom);
+    setOptions(v, o, zoom);
+    QCOMPARE(v.state.sheetWidth, modelSize(romBytes, gridOn).width());
+    QCOMPARE(v.state.sheetHeight, modelSize(romBytes, gridOn).height());
+    compareWithModel(v.sheet(), rom, o, zoom);
+}
+
+void TestSheetRaster::renderTwiceAndMirrorTwice() {
+    ViewerFixture v;
+    v.load(ViewerFixture::randomRom(4096, 11));
+    v.command(CmdGridToggle);
+    const QImage first = v.sheet();
+    renderSheet(v.state, v.platform);
+    QCOMPARE(v.sheet(), first);
+    for (const int flip : {int(CmdFlipVertical), int(CmdFlipHorizontal)}) {
+        v.command(flip);
+        QVERIFY(v.sheet() != first);
+        v.command(flip);
+        QCOMPARE(v.sheet(), first);
+    }
+}
+
+// The next full drawing after an in-place recolouring equals a fresh drawing with that background.
+void TestSheetRaster::renderUndoesRecolouring() {
+    const QByteArray rom = ViewerFixture::randomRom(2048, 5);
+    ViewerFixture v;
+    v.load(rom);
+    v.dialogs->colourAnswers.push_back(backgroundBlack);
+    v.command(CmdGridColour);
+    v.command(CmdGridToggle);
+    v.command(CmdBackgroundBlack);
+    v.command(CmdBackgroundBlue);
+    renderSheet(v.state, v.platform);
+    compareWithModel(v.sheet(), rom, RasterOptions{1, 0, 0, backgroundBlue, backgroundBlack}, 2);
+}
+
+// A real 8x8 console font: its letter "A" shows in the cell its glyph number gives, shaped like an A.
+void TestSheetRaster::consoleFontLetters() {
+    const std::optional<Psf> font = consoleFont();
+    if (!font) QSKIP("no 8-pixel PSF1 console font installed (console-setup-linux)");
+    const int a = font->glyphOf.value('A', 'A');
+    const int b = font->glyphOf.value('B', 'B');
+    QCOMPARE(b, a + 1);
+
+    ViewerFixture v;
+    v.load(font->glyphs, QStringLiteral("font.psf"));
+    for (const int gridOn : {0, 1}) {
+        if (gridOn) v.command(CmdGridToggle);
+        const QImage sheet = v.sheet();
+        const Point at = glyphOrigin(cellOfGlyph(a), 2, gridOn);
+        QList<int> inkPerRow;
+        QList<QString> rows;
+        for (int r = 0; r < 8; ++r) {
+            QString line;
+            const quint8 bits = quint8(font->glyphs[a * 8 + r]);
+            for (int c = 0; c < 8; ++c) {
+                const bool ink = pixelAt(sheet, at.x + 2 * c, at.y + 2 * r) == inkWhite;
+                // Each font pixel is a 2x2 block on view.
+                QCOMPARE(pixelAt(sheet, at.x + 2 * c + 1, at.y + 2 * r + 1) == inkWhite, ink);
+                QCOMPARE(ink, bool(bits & (0x80 >> c)));
+                line += ink ? QLatin1Char('#') : QLatin1Char('.');
+            }
+            rows << line;
+            inkPerRow << int(line.count(QLatin1Char('#')));
+        }
+        // An A: ink on every row but the last, narrow at the top, symmetric, its crossbar the widest row.
+        const QString shape = rows.join(QLatin1Char('\n'));
+        QVERIFY2(inkPerRow[7] == 0 || inkPerRow[0] == 0, qPrintable(shape));
+        QVERIFY2(inkPerRow[0] + inkPerRow[1] < inkPerRow[3] + inkPerRow[4], qPrintable(shape));
+        QVERIFY2(*std::max_element(inkPerRow.begin(), inkPerRow.end()) >= 5, qPrintable(shape));
+        for (const QString& line : rows) {
+            const QString ink = line.left(line.lastIndexOf(QLatin1Char('#')) + 1);
+            const int first = int(line.indexOf(QLatin1Char('#')));
+            if (first < 0) continue;
+            const QString body = ink.mid(first);
+            QString reversed = body;
+            std::reverse(reversed.begin(), reversed.end());
+            QVERIFY2(body == reversed, qPrintable(shape));
+        }
+        // Its neighbour "B" sits right of it and differs.
+        const Point next = glyphOrigin(cellOfGlyph(b), 2, gridOn);
+        QCOMPARE(next.y, at.y);
+        QCOMPARE(next.x, at.x + zoomedCell(2, gridOn));
+    }
+}
+
+void TestSheetRaster::layout_data() {
+    QTest::addColumn<int>("romBytes");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<QSize>("scroller");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<int>("maxScroll");
+
+    QTest::newRow("2048, 1:1") << 2048 << 1 << 0 << QSize(274, 64) << QSize(256, 64) << 0;
+    QTest::newRow("2048, 1:1 grid") << 2048 << 1 << 1 << QSize(307, 73) << QSize(289, 73) << 0;
+    QTest::newRow("2048, 2:1") << 2048 << 2 << 0 << QSize(530, 128) << QSize(512, 128) << 0;
+    QTest::newRow("2048, 2:1 grid") << 2048 << 2 << 1 << QSize(596, 146) << QSize(578, 146) << 0;
+    QTest::newRow("4096, 1:1") << 4096 << 1 << 0 << QSize(274, 64) << QSize(256, 128) << 64;
+    QTest::newRow("4096, 1:1 grid") << 4096 << 1 << 1 << QSize(307, 73) << QSize(289, 145) << 72;
+    QTest::newRow("4096, 2:1") << 4096 << 2 << 0 << QSize(530, 128) << QSize(512, 256) << 128;
+    QTest::newRow("4096, 2:1 grid") << 4096 << 2 << 1 << QSize(596, 146) << QSize(578, 290) << 144;
+    QTest::newRow("262144, 1:1") << 262144 << 1 << 0 << QSize(274, 64) << QSize(256, 8192) << 8128;
+    QTest::newRow("262144, 1:1 grid") << 262144 << 1 << 1 << QSize(307, 73) << QSize(289, 9217) << 9144;
+    QTest::newRow("262144, 2:1") << 262144 << 2 << 0 << QSize(530, 128) << QSize(512, 16384) << 16256;
+    QTest::newRow("262144, 2:1 grid") << 262144 << 2 << 1 << QSize(596, 146) << QSize(578, 18434) << 18288;
+    QTest::newRow("100, 2:1 shorter than the view") << 100 << 2 << 0 << QSize(530, 128) << QSize(512, 6) << 0;
+    QTest::newRow("empty, 2:1 grid") << 0 << 2 << 1 << QSize(596, 146) << QSize(578, 2) << 0;
+}
+
+// After the sheet is drawn: the window around the menu bar and the scroller, the scroller, its inner area,
+// the zoomed image and the scroll range; the window's corner never moves.
+void TestSheetRaster::layout() {
+    QFETCH(int, romBytes);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    QFETCH(QSize, scroller);
+    QFETCH(QSize, image);
+    QFETCH(int, maxScroll);
+    ViewerFixture v;
+    Platform& p = v.platform;
+    const QPoint corner = p.frameGeometry(mainWindow).topLeft();
+    v.load(ViewerFixture::patternRom(romBytes));
+    if (gridOn) v.command(CmdGridToggle);
+    if (zoom == 1) v.command(CmdZoom1);
+    const int bar = p.menuBarHeight();
+    // The scroll area shows or hides its bars in queued work, as the viewer's loop runs it between events.
+    QCoreApplication::processEvents();
+    QCOMPARE(p.innerSize(mainWindow), QSize(scroller.width(), scroller.height() + bar));
+    QCOMPARE(p.frameGeometry(mainWindow).topLeft(), corner);
+    QCOMPARE(p.scrollerSize(), scroller);
+    QCOMPARE(p.scroller()->mapTo(p.widget(mainWindow), QPoint(0, 0)), QPoint(0, bar));
+    QCOMPARE(QSize(p.innerWidth(), p.innerHeight()), image);
+    QCOMPARE(QSize(p.images.width(sheetImage), p.images.height(sheetImage)), image);
+    QCOMPARE(p.imageView(sheetView)->size(), image);
+    QCOMPARE(p.imageView(sheetView)->image(), p.images.handle(sheetImage));
+    QCOMPARE(p.maxVerticalPosition(), maxScroll);
+    QCOMPARE(maxScrollFor(romBytes / 32, zoom, gridOn), maxScroll);
+    QCOMPARE(p.scrollStep(), cellSize(gridOn) * zoom);
+    // The bar appears only while the sheet is taller than the view, and the sheet fits beside it.
+    QCOMPARE(p.scroller()->verticalScrollBar()->isVisible(), maxScroll > 0);
+    QVERIFY(!p.scroller()->horizontalScrollBar()->isVisible());
+
+    // A redraw keeps the scroll position; the scroller clamps what it is given.
+    p.setVerticalPosition(maxScroll / 2);
+    v.command(CmdFlipVertical);
+    QCOMPARE(p.verticalPosition(), maxScroll / 2);
+    p.setVerticalPosition(maxScroll + 1000);
+    QCOMPARE(p.verticalPosition(), maxScroll);
+    p.setVerticalPosition(-5);
+    QCOMPARE(p.verticalPosition(), 0);
+}
+
+QTEST_MAIN(TestSheetRaster)
+#include "test_sheet_raster.moc"
