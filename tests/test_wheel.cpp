@@ -196,6 +196,11 @@ void TestWheel::touchpadPiecesMakeANotch() {
     QCOMPARE(v.platform.verticalPosition(), 16);
     v.platform.handleWheel(view, 40, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 0);
+    // A piece left over from one direction does not cancel the first pieces of the other.
+    for (int i = 0; i < 4; ++i) v.platform.handleWheel(view, -40, Qt::NoModifier);
+    QCOMPARE(v.platform.verticalPosition(), 16);
+    for (int i = 0; i < 3; ++i) v.platform.handleWheel(view, 40, Qt::NoModifier);
+    QCOMPARE(v.platform.verticalPosition(), 0);
 }
 
 // Outside the scroller the turn goes to the hook, whose rule differs at the top: from 5 it stays.
@@ -215,28 +220,35 @@ void TestWheel::menuBarGoesToHook() {
     QCOMPARE(v.platform.verticalPosition(), 21);
 }
 
-// A wheel event as Qt delivers it: the platform consumes it, so QScrollArea's three single steps a
-// notch never happen.
+// A wheel event delivered where Qt's own handling lives: the scroll area's viewport and its scroll bar
+// would move three single steps a notch. The platform consumes the event first, so it moves one.
 void TestWheel::realWheelEventMovesOneStep_data() {
+    QTest::addColumn<QString>("target");
     QTest::addColumn<int>("delta");
     QTest::addColumn<int>("expected");
-    QTest::newRow("one notch down") << -120 << 48;
-    QTest::newRow("one notch up") << 120 << 16;
+    for (const char* target : {"viewport", "scrollBar", "sheetView"}) {
+        QTest::addRow("%s, one notch down", target) << QString::fromLatin1(target) << -120 << 48;
+        QTest::addRow("%s, one notch up", target) << QString::fromLatin1(target) << 120 << 16;
+    }
 }
 
 void TestWheel::realWheelEventMovesOneStep() {
+    QFETCH(QString, target);
     QFETCH(int, delta);
     QFETCH(int, expected);
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
+    settle();
     v.platform.setVerticalPosition(32);
-    ImageView* view = v.platform.imageView(sheetView);
-    QVERIFY(view);
-    const QPointF local(10, 40);
-    QWheelEvent event(local, view->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+    QWidget* widget = target == "viewport"    ? v.platform.scroller()->viewport()
+                      : target == "scrollBar" ? static_cast<QWidget*>(v.platform.scroller()->verticalScrollBar())
+                                              : v.platform.imageView(sheetView);
+    QVERIFY(widget);
+    const QPointF local(4, 40);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view, &event);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendEvent(widget, &event);
+    settle();
     QCOMPARE(v.platform.verticalPosition(), expected);
 }
 
