@@ -214,7 +214,9 @@ e2e_client_geometry() {
     echo "${width}x${height}+${GX}+$((GY + E2E_MENU_H))"
 }
 
-e2e_click() { xdotool mousemove --sync "$1" "$2" click "${3:-1}"; }
+# Motion and click go out on one connection, in order; no --sync, which waits for seconds when the pointer is
+# already there.
+e2e_click() { xdotool mousemove "$1" "$2" click "${3:-1}"; }
 
 e2e_popups() {
     local w

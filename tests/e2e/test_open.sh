@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# "File" > "Open" by mouse with the path typed into the dialog: the title names the file and the sheet on
+# screen equals the expected raster pixel for pixel; a short ROM with the grid on; a missing file brings
+# the "Error" box and changes nothing.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+e2e_start_app
+
+rom=$E2E_SAMPLES/hexdigits.rom
+e2e_open_file "$rom"
+e2e_wait_main_title "Chargaze V1.82 - hexdigits.rom"
+e2e_expect_screen "$(e2e_expected hexdigits.png "$rom" --window 0)" "$(e2e_client_geometry 512 128)" \
+    "hexdigits.rom at 2:1 on blue"
+
+# 1000 bytes: three full rows and a last row cut after its seventh pixel row; the grid frames it.
+short=$E2E_DIR/work/short.rom
+e2e_make_rom 1000 "$short"
+e2e_choose Options Grid On
+e2e_wait_until 20 "the grid layout" e2e_main_size_is "596x$((146 + E2E_MENU_H))"
+e2e_open_file "$short"
+e2e_wait_main_title "Chargaze V1.82 - short.rom"
+sheet=$(e2e_expected short-grid.png "$short" --grid --sheet)
+[ "$(identify -format %wx%h "$sheet")" = 578x70 ] || e2e_fail "expected a 578x70 sheet for 1000 bytes with the grid"
+e2e_expect_screen "$sheet" "$(e2e_client_geometry 578 70)" "a 1000-byte ROM with the grid, cut at the raster's bottom"
+
+# A missing file in an existing folder: the "Error" box, then the same title and the same picture.
+e2e_open_file "$E2E_DIR/work/no-such-file.rom"
+e2e_wait_window "$E2E_APP_PID" Error
+error=$E2E_FOUND
+e2e_geometry "$error"
+e2e_shot "$E2E_DIR/error-box.png" "${GW}x${GH}+${GX}+${GY}"
+[ "$("$E2E_PROBE" ink "$E2E_DIR/error-box.png")" -gt 50 ] || e2e_fail "the Error box shows no text"
+e2e_press_ok "$error"
+e2e_main_title_is "Chargaze V1.82 - short.rom" || e2e_fail "a failed open changed the title to \"$(e2e_title "$E2E_MAIN")\""
+e2e_expect_screen "$sheet" "$(e2e_client_geometry 578 70)" "the sheet unchanged after the failed open"
+e2e_main_size_is "596x$((146 + E2E_MENU_H))" || e2e_fail "a failed open changed the window to ${GW}x${GH}"
