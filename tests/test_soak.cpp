@@ -38,7 +38,8 @@
 #endif
 #endif
 #ifdef SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime: the bytes the program holds, without the freed ones kept in quarantine.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
