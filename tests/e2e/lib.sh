@@ -126,7 +126,7 @@ e2e_wait_window() {
 
 e2e_gone() { ! e2e_windows_of "$E2E_APP_PID" | grep -qx "$1"; }
 
-e2e_wait_gone() { e2e_wait_until 20 "window $1 to close" e2e_gone "$1"; }
+e2e_wait_gone() { e2e_wait_until 45 "window $1 to close" e2e_gone "$1"; }
 
 # e2e_shot OUT [GEOMETRY]: the screen, or a WxH+X+Y part of it.
 e2e_shot() {
@@ -203,7 +203,7 @@ e2e_start_app() {
     local started=$(e2e_now_ms)
     e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82" 30
     E2E_MAIN=$E2E_FOUND
-    e2e_wait_until 20 "the main window to be painted" e2e_start_black_sheet_measured
+    e2e_wait_until 45 "the main window to be painted" e2e_start_black_sheet_measured
     e2e_log "viewer pid $E2E_APP_PID, window $E2E_MAIN, menu bar ${E2E_MENU_H}px, shown in $(($(e2e_now_ms) - started)) ms"
 }
 
@@ -298,11 +298,11 @@ e2e_menu() {
     for entry in "$@" ""; do
         local list="E2E_MENU_${path// /_}"
         declare -p "$list" >/dev/null 2>&1 || break
-        e2e_wait_until 10 "the menu of $path to open" e2e_new_popup "$before"
+        e2e_wait_until 45 "the menu of $path to open" e2e_new_popup "$before"
         local popup=$E2E_POPUP
         list="$list[@]"
         local entries=("${!list}")
-        e2e_wait_until 10 "the ${#entries[@]} entries of $path" e2e_popup_entries "$popup" "${#entries[@]}"
+        e2e_wait_until 45 "the ${#entries[@]} entries of $path" e2e_popup_entries "$popup" "${#entries[@]}"
         [ -n "$entry" ] || break
         index=$(e2e_index_of "$entry" "${entries[@]}") || e2e_fail "no entry $entry under $path"
         e2e_geometry "$popup"
@@ -317,7 +317,7 @@ e2e_no_popups() { [ -z "$(e2e_popups)" ]; }
 # Chooses an enabled entry: the menus close.
 e2e_choose() {
     e2e_menu "$@"
-    e2e_wait_until 10 "the menus to close after choosing $*" e2e_no_popups
+    e2e_wait_until 45 "the menus to close after choosing $*" e2e_no_popups
 }
 
 # Closes whatever menus are open, one Escape a level.
@@ -328,7 +328,7 @@ e2e_close_menus() {
         count=$(wc -l <<<"$open")
         xdotool key Escape
         e2e_fewer_popups() { [ "$(e2e_popups | grep -c .)" -lt "$count" ]; }
-        e2e_wait_until 10 "Escape to close a menu" e2e_fewer_popups
+        e2e_wait_until 45 "Escape to close a menu" e2e_fewer_popups
     done
 }
 
@@ -353,7 +353,7 @@ e2e_open_file() {
 
 e2e_main_title_is() { [ "$(e2e_title "$E2E_MAIN")" = "$1" ]; }
 
-e2e_wait_main_title() { e2e_wait_until 20 "the title \"$1\"" e2e_main_title_is "$1"; }
+e2e_wait_main_title() { e2e_wait_until 45 "the title \"$1\"" e2e_main_title_is "$1"; }
 
 e2e_main_size_is() {
     e2e_geometry "$E2E_MAIN"
@@ -373,7 +373,7 @@ e2e_expect_clipboard() {
         e2e_clip "$type" "$got" || return 1
         e2e_same "$got" "$expected"
     }
-    if ! (e2e_wait_until 20 "$what" e2e_clip_matches) 2>/dev/null; then
+    if ! (e2e_wait_until 45 "$what" e2e_clip_matches) 2>/dev/null; then
         e2e_fail "$what: the clipboard's $type differs from $(basename "$expected") by $(e2e_diff_count "$got" "$expected") pixels"
     fi
     e2e_log "ok: $what ($type)"

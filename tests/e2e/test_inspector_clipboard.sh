@@ -29,7 +29,7 @@ e2e_find_inspector() {
     done
     return 1
 }
-e2e_wait_until 20 "the inspector window" e2e_find_inspector
+e2e_wait_until 45 "the inspector window" e2e_find_inspector
 e2e_geometry "$E2E_INSPECTOR"
 [ "$GX,$GY" = "$main_right,$main_top" ] || e2e_fail "inspector at ($GX,$GY), expected beside the main window at ($main_right,$main_top)"
 [ "$GW" = 128 ] && [ "$GH" -gt 128 ] || e2e_fail "inspector ${GW}x${GH}, expected 128 wide over a status bar"

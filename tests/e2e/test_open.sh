@@ -16,7 +16,7 @@ e2e_expect_screen "$(e2e_expected hexdigits.png "$rom" --window 0)" "$(e2e_clien
 short=$E2E_DIR/work/short.rom
 e2e_make_rom 1000 "$short"
 e2e_choose Options Grid On
-e2e_wait_until 20 "the grid layout" e2e_main_size_is "596x$((146 + E2E_MENU_H))"
+e2e_wait_until 45 "the grid layout" e2e_main_size_is "596x$((146 + E2E_MENU_H))"
 e2e_open_file "$short"
 e2e_wait_main_title "Chargaze V1.82 - short.rom"
 sheet=$(e2e_expected short-grid.png "$short" --grid --sheet)

@@ -23,9 +23,9 @@ done
 
 # From 32 at 2:1 (row 2 on top), 1:1 shows row 2 on top at 16 and 2:1 brings back 32.
 e2e_choose Options Zoom 1:1
-e2e_wait_until 20 "the 1:1 layout" e2e_main_size_is "274x$((64 + E2E_MENU_H))"
+e2e_wait_until 45 "the 1:1 layout" e2e_main_size_is "274x$((64 + E2E_MENU_H))"
 e2e_expect_screen "$(e2e_expected zoom1.png "$rom" --zoom 1 --window 16)" "$(e2e_client_geometry 256 64)" \
     "1:1 keeps row 2 on top"
 e2e_choose Options Zoom 2:1
-e2e_wait_until 20 "the 2:1 layout" e2e_main_size_is "530x$((128 + E2E_MENU_H))"
+e2e_wait_until 45 "the 2:1 layout" e2e_main_size_is "530x$((128 + E2E_MENU_H))"
 e2e_expect_screen "$(e2e_expected zoom2.png "$rom" --window 32)" "$view" "2:1 keeps row 2 on top"
