@@ -288,6 +288,7 @@ void Platform::resizeScroller(int width, int height) {
     if (!scroller_) return;
     if (QWidget* window = scroller_->window(); window && window->layout()) window->layout()->activate();
     if (scroller_->size() != QSize(width, height)) scroller_->resize(width, height);
+    settleScroller();
 }
 
 QSize Platform::scrollerSize() const { return scroller_ ? scroller_->size() : QSize(); }
@@ -295,11 +296,23 @@ int Platform::innerWidth() const { return inner_ ? inner_->width() : 0; }
 int Platform::innerHeight() const { return inner_ ? inner_->height() : 0; }
 
 void Platform::setInnerWidth(int width) {
-    if (inner_) inner_->resize(width, inner_->height());
+    if (!inner_) return;
+    inner_->resize(width, inner_->height());
+    settleScroller();
 }
 
 void Platform::setInnerHeight(int height) {
-    if (inner_) inner_->resize(inner_->width(), height);
+    if (!inner_) return;
+    inner_->resize(inner_->width(), height);
+    settleScroller();
+}
+
+void Platform::settleScroller() {
+    // The scroll area shows and hides its bars through a queued call and a layout request; taking them
+    // now keeps the visible height and the range of positions right for whatever the caller does next.
+    if (!scroller_) return;
+    QCoreApplication::sendPostedEvents(scroller_, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(scroller_, QEvent::LayoutRequest);
 }
 
 int Platform::verticalPosition() const { return scroller_ ? scroller_->verticalScrollBar()->value() : 0; }

@@ -124,6 +124,7 @@ private:
     friend class PlatformWindow;
     void windowCloseRequested(int id) { postEvent(CloseEvent{id}); }
     bool inScroller(QWidget* widget) const;
+    void settleScroller();
 
     std::unique_ptr<Dialogs> dialogs_;
     QIcon icon_;
