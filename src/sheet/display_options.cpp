@@ -25,35 +25,29 @@ void swapBackground(ViewerState& s, Platform& p) {
     p.setViewImage(sheetView, sheetImage);
 }
 
-void flipVerticalCommand(ViewerState& s, Platform& p) {
-    s.mirrorBits = s.mirrorBits == 0 ? 1 : 0;
-    p.setMenuTicked(CmdFlipVertical, s.mirrorBits == 1);
+namespace {
+
+void toggleMirror(ViewerState& s, Platform& p, int& flag, int command) {
+    flag = flag == 0 ? 1 : 0;
+    p.setMenuTicked(command, flag == 1);
     renderSheet(s, p);
     refreshInspector(s, p);
 }
 
-void flipHorizontalCommand(ViewerState& s, Platform& p) {
-    s.mirrorRows = s.mirrorRows == 0 ? 1 : 0;
-    p.setMenuTicked(CmdFlipHorizontal, s.mirrorRows == 1);
-    renderSheet(s, p);
-    refreshInspector(s, p);
-}
-
-void backgroundBlackCommand(ViewerState& s, Platform& p) {
-    s.background = backgroundBlack;
-    p.setMenuTicked(CmdBackgroundBlue, false);
-    p.setMenuTicked(CmdBackgroundBlack, true);
+void chooseBackground(ViewerState& s, Platform& p, Colour background) {
+    s.background = background;
+    p.setMenuTicked(CmdBackgroundBlue, background == backgroundBlue);
+    p.setMenuTicked(CmdBackgroundBlack, background == backgroundBlack);
     swapBackground(s, p);
     refreshInspector(s, p);
 }
 
-void backgroundBlueCommand(ViewerState& s, Platform& p) {
-    s.background = backgroundBlue;
-    p.setMenuTicked(CmdBackgroundBlue, true);
-    p.setMenuTicked(CmdBackgroundBlack, false);
-    swapBackground(s, p);
-    refreshInspector(s, p);
-}
+} // namespace
+
+void flipVerticalCommand(ViewerState& s, Platform& p) { toggleMirror(s, p, s.mirrorBits, CmdFlipVertical); }
+void flipHorizontalCommand(ViewerState& s, Platform& p) { toggleMirror(s, p, s.mirrorRows, CmdFlipHorizontal); }
+void backgroundBlackCommand(ViewerState& s, Platform& p) { chooseBackground(s, p, backgroundBlack); }
+void backgroundBlueCommand(ViewerState& s, Platform& p) { chooseBackground(s, p, backgroundBlue); }
 
 void gridColourCommand(ViewerState& s, Platform& p) {
     const auto chosen = p.dialogs().chooseColour(p.widget(mainWindow), s.gridColour);
