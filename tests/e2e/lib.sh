@@ -279,6 +279,15 @@ e2e_index_of() {
     return 1
 }
 
+# Sets E2E_TITLES_X to the columns of the menu titles once the menu bar is drawn with all of them.
+e2e_menu_titles_shown() {
+    local bar=$1
+    e2e_geometry "$E2E_MAIN"
+    e2e_shot "$bar" "${GW}x${E2E_MENU_H}+${GX}+${GY}"
+    mapfile -t E2E_TITLES_X < <("$E2E_PROBE" titles "$bar")
+    [ "${#E2E_TITLES_X[@]}" -eq "${#E2E_TITLES[@]}" ]
+}
+
 # e2e_menu TITLE [ENTRY [SUBENTRY]]: clicks the title on the menu bar, then each entry where the
 # screenshot of its pulled-down menu shows it. When the last thing clicked opens a menu, returns once that
 # menu is drawn, with E2E_ENTRIES and E2E_ENABLED describing it; otherwise returns after the click.
@@ -288,9 +297,8 @@ e2e_menu() {
     index=$(e2e_index_of "$title" "${E2E_TITLES[@]}") || e2e_fail "no menu title $title"
     e2e_geometry "$E2E_MAIN"
     local wx=$GX wy=$GY
-    e2e_shot "$bar" "${GW}x${E2E_MENU_H}+${GX}+${GY}"
-    mapfile -t titles_x < <("$E2E_PROBE" titles "$bar")
-    [ "${#titles_x[@]}" -eq "${#E2E_TITLES[@]}" ] || e2e_fail "the menu bar shows ${#titles_x[@]} titles, not ${#E2E_TITLES[@]}"
+    e2e_wait_until 45 "the menu bar to show its ${#E2E_TITLES[@]} titles" e2e_menu_titles_shown "$bar"
+    titles_x=("${E2E_TITLES_X[@]}")
     local before
     before=$(e2e_popups)
     e2e_click $((wx + titles_x[index])) $((wy + E2E_MENU_H / 2))
