@@ -1,6 +1,11 @@
 #include "platform/dib_encoder.h"
 
+#include "platform/huge_pages.h"
+
 #include <cstdint>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <cstring>
 #include <limits>
 
@@ -15,6 +20,40 @@ void put32(char* at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = char((v >> (8 * i)) & 0xFF);
 }
 
+// One row of RGB32 pixels as blue, green, red bytes.
+void packRow(const std::uint32_t* in, std::uint8_t* o, int width) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = in[x];
+        o[0] = std::uint8_t(p);
+        o[1] = std::uint8_t(p >> 8);
+        o[2] = std::uint8_t(p >> 16);
+        o += 3;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pixels at a time with one byte shuffle. Each store writes 16 bytes of which 12 are kept; the loop
+// stops while at least two pixels remain, so the 4 extra bytes never pass the end of the row's data.
+__attribute__((target("ssse3"))) void packRowShuffled(const std::uint32_t* in, std::uint8_t* o, int width) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, o += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(pixels, order));
+    }
+    packRow(in + x, o, width - x);
+}
+
+using RowPacker = void (*)(const std::uint32_t*, std::uint8_t*, int);
+RowPacker rowPacker() {
+    static const RowPacker chosen = __builtin_cpu_supports("ssse3") ? packRowShuffled : packRow;
+    return chosen;
+}
+#else
+using RowPacker = void (*)(const std::uint32_t*, std::uint8_t*, int);
+RowPacker rowPacker() { return packRow; }
+#endif
+
 // Writes header and pixels at `out`, which has room for dibHeaderSize + rowBytes * height bytes.
 void writeDib(const QImage& src, char* out) {
     const int w = src.width(), h = src.height();
@@ -27,17 +66,12 @@ void writeDib(const QImage& src, char* out) {
     put16(out + 14, 24);
     put32(out + 20, std::uint32_t(qint64(rowBytes) * h));
     auto* pixels = reinterpret_cast<std::uint8_t*>(out + dibHeaderSize);
+    const RowPacker pack = rowPacker();
     for (int row = 0; row < h; ++row) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(h - 1 - row));
         std::uint8_t* o = pixels + qint64(row) * rowBytes;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = in[x];
-            o[0] = std::uint8_t(p);
-            o[1] = std::uint8_t(p >> 8);
-            o[2] = std::uint8_t(p >> 16);
-            o += 3;
-        }
-        for (int pad = w * 3; pad < rowBytes; ++pad) *o++ = 0;
+        pack(in, o, w);
+        for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
     }
 }
 
@@ -55,6 +89,7 @@ QByteArray encodeDib(const QImage& image) {
     const qint64 size = dibBytes(image);
     if (size > std::numeric_limits<std::int32_t>::max()) return {};
     QByteArray out(qsizetype(size), Qt::Uninitialized);
+    adviseHugePages(out.data(), std::size_t(size));
     writeDib(asRgb32(image), out.data());
     return out;
 }
@@ -63,6 +98,7 @@ QByteArray encodeBmp(const QImage& image) {
     const qint64 size = bmpFileHeaderSize + dibBytes(image);
     if (size > std::numeric_limits<std::int32_t>::max()) return {};
     QByteArray out(qsizetype(size), Qt::Uninitialized);
+    adviseHugePages(out.data(), std::size_t(size));
     char* at = out.data();
     at[0] = 'B';
     at[1] = 'M';

@@ -1,41 +1,16 @@
 #include "platform/image_scale.h"
 
+#include "platform/huge_pages.h"
+
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <sys/mman.h>
 #include <vector>
 
 namespace {
 
-struct Mapping {
-    void* at = nullptr;
-    std::size_t bytes = 0;
-};
-
-void unmapPicture(void* info) {
-    const std::unique_ptr<Mapping> mapping(static_cast<Mapping*>(info));
-    ::munmap(mapping->at, mapping->bytes);
-}
-
-// A sheet-sized picture asks the kernel for huge pages: freshly mapped memory is otherwise faulted in 4 KiB at
-// a time, which costs several times the writing of the pixels themselves. Small pictures come from the heap.
 QImage newPicture(int width, int height) {
-    constexpr std::size_t hugePage = std::size_t(2) << 20;
-    const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
-    if (bytes < 4 * hugePage) return QImage(width, height, QImage::Format_RGB32);
-    const std::size_t mapped = bytes + hugePage;
-    void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (at == MAP_FAILED) return QImage(width, height, QImage::Format_RGB32);
-    const auto address = reinterpret_cast<std::uintptr_t>(at);
-    auto* aligned = reinterpret_cast<uchar*>((address + hugePage - 1) & ~(hugePage - 1));
-#ifdef MADV_HUGEPAGE
-    ::madvise(aligned, bytes, MADV_HUGEPAGE);
-#endif
-    auto mapping = std::make_unique<Mapping>(Mapping{at, mapped});
-    QImage image(aligned, width, height, qsizetype(width) * 4, QImage::Format_RGB32, unmapPicture, mapping.get());
-    if (image.isNull()) return QImage(width, height, QImage::Format_RGB32); // the mapping is released below
-    mapping.release();
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!image.isNull()) adviseHugePages(image.bits(), std::size_t(image.sizeInBytes()));
     return image;
 }
 
@@ -59,7 +34,7 @@ QImage enlarge(const QImage& src, int factor) {
 }
 
 QImage general(const QImage& src, int width, int height) {
-    QImage dst(width, height, QImage::Format_RGB32);
+    QImage dst = newPicture(width, height);
     std::vector<int> column(width);
     for (int x = 0; x < width; ++x) column[x] = int(qint64(x) * src.width() / width);
     int previous = -1;

@@ -1,0 +1,18 @@
+#include "platform/huge_pages.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+
+void adviseHugePages(void* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    if (bytes < 4 * hugePage) return;
+    // Only the whole huge pages inside the block are advised; the block's ends keep small pages.
+    const auto begin = (reinterpret_cast<std::uintptr_t>(start) + hugePage - 1) & ~(hugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(hugePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
