@@ -1,6 +1,6 @@
 #include "platform/dib_encoder.h"
 
-#include "platform/huge_pages.h"
+#include "platform/picture_memory.h"
 
 #include <cstdint>
 #if defined(__x86_64__) && defined(__GNUC__)

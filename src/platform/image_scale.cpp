@@ -1,18 +1,12 @@
 #include "platform/image_scale.h"
 
-#include "platform/huge_pages.h"
+#include "platform/picture_memory.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-QImage newPicture(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    if (!image.isNull()) adviseHugePages(image.bits(), std::size_t(image.sizeInBytes()));
-    return image;
-}
 
 // Whole-factor enlargement: each source row is widened once and copied factor times.
 QImage enlarge(const QImage& src, int factor) {

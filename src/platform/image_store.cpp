@@ -1,6 +1,7 @@
 #include "platform/image_store.h"
 
 #include "platform/image_scale.h"
+#include "platform/picture_memory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace {
 
 QImage blackImage(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = newPicture(width, height);
     if (!image.isNull()) image.fill(0xFF000000u);
     return image;
 }
@@ -21,6 +22,7 @@ void ImageStore::create(int id, int width, int height) {
     if (!validId(id)) return;
     width = std::max(width, 0);
     height = std::max(height, 0);
+    drop(id);
     images_[id] = Stored{blackImage(width, height), width, height};
 }
 
@@ -29,7 +31,7 @@ bool ImageStore::exists(int id) const { return validId(id) && images_[id].has_va
 void ImageStore::free(int id) {
     if (!exists(id)) return;
     if (drawing_ == id) drawing_ = -1;
-    images_[id].reset();
+    drop(id);
 }
 
 int ImageStore::width(int id) const { return exists(id) ? images_[id]->width : 0; }
@@ -41,7 +43,9 @@ void ImageStore::resize(int id, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (s.width == width && s.height == height) return;
-    s.pixels = s.pixels.isNull() ? blackImage(width, height) : scaleNearest(s.pixels, width, height);
+    QImage old = std::move(s.pixels);
+    s.pixels = old.isNull() ? blackImage(width, height) : scaleNearest(old, width, height);
+    recyclePicture(std::move(old));
     s.width = width;
     s.height = height;
 }
@@ -59,6 +63,7 @@ void ImageStore::crop(int source, int dest, int x, int y, int width, int height)
         std::memcpy(o, in, std::size_t(right - left) * 4);
     }
     if (drawing_ == dest) drawing_ = -1;
+    drop(dest);
     images_[dest] = std::move(out);
 }
 
@@ -66,6 +71,7 @@ void ImageStore::store(int id, QImage pixels) {
     if (!validId(id)) return;
     const int w = pixels.width(), h = pixels.height();
     if (pixels.format() != QImage::Format_RGB32) pixels = pixels.convertToFormat(QImage::Format_RGB32);
+    drop(id);
     images_[id] = Stored{std::move(pixels), w, h};
 }
 
@@ -122,6 +128,12 @@ Colour ImageStore::readPixel(int x, int y) const {
     const Stored& s = *images_[drawing_];
     if (s.pixels.isNull() || x < 0 || y < 0 || x >= s.width || y >= s.height) return {};
     return colourOfPixel(reinterpret_cast<const std::uint32_t*>(s.pixels.constScanLine(y))[x]);
+}
+
+void ImageStore::drop(int id) {
+    if (!images_[id]) return;
+    recyclePicture(std::move(images_[id]->pixels));
+    images_[id].reset();
 }
 
 const QImage* ImageStore::handle(int id) const { return exists(id) ? &images_[id]->pixels : nullptr; }

@@ -42,6 +42,8 @@ private:
     };
     static bool validId(int id) { return id >= 0 && id < imageCount; }
     Stored* drawn();
+    // Empties the number, handing its pixels back for reuse.
+    void drop(int id);
 
     std::array<std::optional<Stored>, imageCount> images_;
     int drawing_ = -1;

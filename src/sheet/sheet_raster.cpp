@@ -1,6 +1,7 @@
 #include "sheet/sheet_raster.h"
 
 #include "app/geometry.h"
+#include "platform/picture_memory.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +30,7 @@ QImage drawSheetRaster(std::span<const std::uint8_t> rom, const RasterOptions& o
     const int romSize = int(std::min<std::size_t>(rom.size(), maxRomSize));
     const int width = sheetWidthFor(g);
     const int height = sheetHeightFor(romSize / 32, g);
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = newPicture(width, height);
     if (image.isNull()) return image;
     const auto table = pixelRows(o);
     const std::uint32_t grid = packedPixel(o.gridColour);

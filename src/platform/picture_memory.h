@@ -1,0 +1,13 @@
+#pragma once
+// Memory for sheet-sized pictures. A fresh block costs the kernel a fault and a clearing for every page
+// before a pixel is written, which is more than the writing itself; so large pictures ask for huge pages,
+// and the last large picture dropped is kept to serve the next request of the same size (a zoom change
+// and back, or a redraw at the same size).
+#include <QImage>
+#include <cstddef>
+
+void adviseHugePages(void* start, std::size_t bytes);
+// An RGB32 picture whose pixels are not yet written.
+QImage newPicture(int width, int height);
+// Takes a picture that is no longer wanted; a large one nobody else holds is kept for reuse.
+void recyclePicture(QImage&& picture);
