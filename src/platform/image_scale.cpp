@@ -27,6 +27,18 @@ QImage enlarge(const QImage& src, int factor) {
     return dst;
 }
 
+// Whole-factor reduction: the top-left pixel of every block, so halving a doubled image gives it back.
+QImage reduce(const QImage& src, int factor) {
+    const int width = src.width() / factor, height = src.height() / factor;
+    QImage dst = newPicture(width, height);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y * factor));
+        auto* out = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
+        for (int x = 0; x < width; ++x) out[x] = in[x * factor];
+    }
+    return dst;
+}
+
 QImage general(const QImage& src, int width, int height) {
     QImage dst = newPicture(width, height);
     std::vector<int> column(width);
@@ -59,5 +71,7 @@ QImage scaleNearest(const QImage& source, int width, int height) {
     }
     if (width % src.width() == 0 && height % src.height() == 0 && width / src.width() == height / src.height())
         return enlarge(src, width / src.width());
+    if (src.width() % width == 0 && src.height() % height == 0 && src.width() / width == src.height() / height)
+        return reduce(src, src.width() / width);
     return general(src, width, height);
 }

@@ -59,6 +59,8 @@ e2e_cleanup() {
     exit "$rc"
 }
 
+e2e_xvfb_settled() { grep -q . "$E2E_DIR/display" || ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; }
+
 # A private X server on a free display, a private Qt configuration and runtime folder, no desktop hints.
 e2e_setup() {
     local name tool
@@ -76,9 +78,19 @@ e2e_setup() {
     unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER DESKTOP_SESSION
     export QT_QPA_PLATFORM=xcb
     # A white root, so that the black start-up sheet stands out from the screen around it.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -wr -nolisten tcp 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
-    E2E_XVFB_PID=$!
-    e2e_wait_until 30 "Xvfb to report its display" grep -q . "$E2E_DIR/display"
+    # Servers started at the same moment can pick the same free display; the loser exits, and is started
+    # again after a short pause, when the winner's lock shows that display as taken.
+    local attempt
+    for attempt in 1 2 3 4 5 6 7 8; do
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -wr -nolisten tcp 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
+        E2E_XVFB_PID=$!
+        e2e_wait_until 30 "Xvfb to report its display or end" e2e_xvfb_settled
+        grep -q . "$E2E_DIR/display" && break
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+        E2E_XVFB_PID=
+        sleep "0.$((RANDOM % 5 + 1))"
+    done
+    [ -n "$E2E_XVFB_PID" ] || e2e_fail "Xvfb did not start: $(tail -n 3 "$E2E_DIR/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
     e2e_log "Xvfb pid $E2E_XVFB_PID on $DISPLAY"
     # The file dialog opens in the current folder: keep it to this run's own files.
