@@ -18,6 +18,8 @@ e2e_log() { echo "# $*"; }
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    # What the screen showed when the test gave up, beside the run's other pictures.
+    [ -n "${DISPLAY:-}" ] && [ -n "${E2E_DIR:-}" ] && import -window root "$E2E_DIR/failure.png" 2>/dev/null
     exit 1
 }
 
@@ -136,7 +138,13 @@ e2e_wait_window() {
     e2e_wait_until "${3:-20}" "a window titled \"$2\"" e2e_find_titled "$1" "$2"
 }
 
-e2e_gone() { ! e2e_windows_of "$E2E_APP_PID" | grep -qx "$1"; }
+# A window is gone once it is destroyed or unmapped. Asked of the window itself: a search of the whole
+# window tree can come back short while other windows come and go, which would read as gone.
+e2e_gone() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 0
+    ! grep -q 'Map State: IsViewable' <<<"$info"
+}
 
 e2e_wait_gone() { e2e_wait_until 45 "window $1 to close" e2e_gone "$1"; }
 
@@ -353,10 +361,24 @@ e2e_close_menus() {
 }
 
 # Presses the default button (OK) of a dialog window and waits for it to close.
-e2e_press_ok() {
-    xdotool windowfocus --sync "$1"
-    xdotool key Return
-    e2e_wait_gone "$1"
+e2e_press_ok() { e2e_return_until_gone "$1"; }
+
+# Presses Return in a dialog until it closes. On a loaded machine the file dialog's completer can pop up
+# late and take the first Return for itself; a dialog that is gone takes no further keys.
+e2e_return_until_gone() {
+    local window=$1 attempt
+    for attempt in 1 2 3 4 5 6 7 8 9; do
+        e2e_gone "$window" && return 0
+        xdotool windowfocus --sync "$window" 2>/dev/null || true
+        e2e_gone "$window" && return 0
+        xdotool key Return
+        local deadline=$(($(e2e_now_ms) + 5000))
+        while [ "$(e2e_now_ms)" -lt "$deadline" ]; do
+            e2e_gone "$window" && return 0
+            sleep 0.05
+        done
+    done
+    e2e_fail "window $window did not close on Return"
 }
 
 # "File" > "Open", the path typed into the dialog, Return.
@@ -367,8 +389,7 @@ e2e_open_file() {
     dialog=$E2E_FOUND
     xdotool windowfocus --sync "$dialog"
     xdotool type --delay 2 "$path"
-    xdotool key Return
-    e2e_wait_gone "$dialog"
+    e2e_return_until_gone "$dialog"
 }
 
 e2e_main_title_is() { [ "$(e2e_title "$E2E_MAIN")" = "$1" ]; }
