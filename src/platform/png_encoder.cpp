@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <png.h>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -105,49 +105,115 @@ private:
     std::vector<std::uint8_t> indices_; // one row's indices, padded with 0 to whole bytes
 };
 
-void appendToArray(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+constexpr int filterUp = 2;
+
+// A run of rows, filtered and compressed on its own thread into a piece of one deflate stream: every band
+// but the last ends on a byte boundary without closing the stream, so the pieces join end to end.
+struct Band {
+    int firstRow = 0;
+    int endRow = 0;
+    bool last = false;
+    std::vector<std::uint8_t> deflated;
+    uLong adler = 0;
+    uLong length = 0;
+    bool ok = false;
+};
+
+void compressBand(const QImage& image, const std::vector<std::uint32_t>& colours, int depth, Band& band) {
+    RowPacker packer(colours, depth, image.width());
+    const auto rowBytes = std::size_t(RowPacker::rowBytes(depth, image.width()));
+    const auto scan = [&](int y) { return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)); };
+    std::vector<std::uint8_t> prior(rowBytes, 0);
+    if (band.firstRow > 0) {
+        const std::uint8_t* above = packer.pack(scan(band.firstRow - 1));
+        std::copy(above, above + rowBytes, prior.begin());
+    }
+    // Filtered "up", a row equal to the one above (every other row of a zoomed sheet) is all zeros, which
+    // run-length compression turns into almost nothing at a fraction of the cost of a full search.
+    std::vector<std::uint8_t> filtered((rowBytes + 1) * std::size_t(band.endRow - band.firstRow));
+    std::uint8_t* out = filtered.data();
+    for (int y = band.firstRow; y < band.endRow; ++y) {
+        const std::uint8_t* raw = packer.pack(scan(y));
+        *out++ = filterUp;
+        for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(raw[i] - prior[i]);
+        out += rowBytes;
+        std::copy(raw, raw + rowBytes, prior.begin());
+    }
+    band.length = uLong(filtered.size());
+    band.adler = adler32(adler32(0, nullptr, 0), filtered.data(), uInt(filtered.size()));
+
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) return;
+    band.deflated.resize(deflateBound(&z, uLong(filtered.size())) + 64);
+    z.next_in = filtered.data();
+    z.avail_in = uInt(filtered.size());
+    z.next_out = band.deflated.data();
+    z.avail_out = uInt(band.deflated.size());
+    const int result = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.ok = band.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+    band.deflated.resize(z.total_out);
+    deflateEnd(&z);
 }
 
-void flushNothing(png_structp) {}
+void appendBigEndian(QByteArray& out, std::uint32_t v) {
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(bytes, 4);
+}
 
-// The libpng calls. libpng reports errors by a long jump back here, so nothing in this function has a
-// destructor to skip.
-bool writeWith(png_structp png, png_infop info, const QImage& image, const std::vector<std::uint32_t>& colours,
-               int depth, RowPacker& packer, QByteArray& bytes) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, &bytes, appendToArray, flushNothing);
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), depth, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, 256> palette{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const std::uint32_t c = colours[i];
-        palette[i] = png_color{png_byte(c >> 16), png_byte(c >> 8), png_byte(c)};
-    }
-    png_set_PLTE(png, info, palette.data(), int(colours.size()));
-    // A zoomed sheet repeats every row; filtered "up", a repeated row is all zeros, which run-length
-    // compression turns into almost nothing at a fraction of the cost of a full search.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, packer.pack(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))));
-    png_write_end(png, info);
-    return true;
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
+    appendBigEndian(png, std::uint32_t(data.size()));
+    const qsizetype start = png.size();
+    png.append(type, 4);
+    png.append(data);
+    const auto* typed = reinterpret_cast<const Bytef*>(png.constData() + start);
+    appendBigEndian(png, std::uint32_t(crc32(crc32(0, nullptr, 0), typed, uInt(data.size() + 4))));
 }
 
 QByteArray writePalettePng(const QImage& image, const std::vector<std::uint32_t>& colours) {
+    const int width = image.width(), height = image.height();
     const int depth = depthFor(colours.size());
-    RowPacker packer(colours, depth, image.width());
-    QByteArray bytes;
-    bytes.reserve(qsizetype(RowPacker::rowBytes(depth, image.width())) * image.height() / 8 + 1024);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return {};
-    png_infop info = png_create_info_struct(png);
-    const bool written = info && writeWith(png, info, image, colours, depth, packer, bytes);
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return written ? bytes : QByteArray();
+    const qint64 filteredBytes = qint64(RowPacker::rowBytes(depth, width) + 1) * height;
+    if (filteredBytes > 0x7FFFFFFF) return {};
+
+    // Bands of about 512 KiB of filtered rows each, one thread a band, as many as the machine has cores.
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int bandCount = int(std::clamp<qint64>(filteredBytes / (512 * 1024), 1, std::min(cores, 8)));
+    std::vector<Band> bands(static_cast<std::size_t>(bandCount));
+    for (int i = 0; i < bandCount; ++i) {
+        bands[std::size_t(i)].firstRow = int(qint64(height) * i / bandCount);
+        bands[std::size_t(i)].endRow = int(qint64(height) * (i + 1) / bandCount);
+        bands[std::size_t(i)].last = i == bandCount - 1;
+    }
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < bands.size(); ++i)
+        workers.emplace_back(compressBand, std::cref(image), std::cref(colours), depth, std::ref(bands[i]));
+    compressBand(image, colours, depth, bands[0]);
+    for (std::thread& worker : workers) worker.join();
+
+    QByteArray idat;
+    idat.append("\x78\x01", 2); // deflate with a 32 KiB window, fastest level
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Band& band : bands) {
+        if (!band.ok) return {};
+        idat.append(reinterpret_cast<const char*>(band.deflated.data()), qsizetype(band.deflated.size()));
+        adler = adler32_combine(adler, band.adler, z_off_t(band.length));
+    }
+    appendBigEndian(idat, std::uint32_t(adler));
+
+    QByteArray header;
+    appendBigEndian(header, std::uint32_t(width));
+    appendBigEndian(header, std::uint32_t(height));
+    header.append(char(depth)).append(char(3)).append(char(0)).append(char(0)).append(char(0));
+    QByteArray palette;
+    for (const std::uint32_t c : colours) palette.append(char(c >> 16)).append(char(c >> 8)).append(char(c));
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.reserve(idat.size() + palette.size() + 64);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "PLTE", palette);
+    appendChunk(png, "IDAT", idat);
+    appendChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 // Pictures of more than 256 colours never come from the sheet; Qt writes them as true colour.
