@@ -2,12 +2,15 @@
 
 #include "platform/picture_memory.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <thread>
+#include <vector>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
-#include <cstring>
-#include <limits>
 
 namespace {
 
@@ -67,12 +70,24 @@ void writeDib(const QImage& src, char* out) {
     put32(out + 20, std::uint32_t(qint64(rowBytes) * h));
     auto* pixels = reinterpret_cast<std::uint8_t*>(out + dibHeaderSize);
     const RowPacker pack = rowPacker();
-    for (int row = 0; row < h; ++row) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(h - 1 - row));
-        std::uint8_t* o = pixels + qint64(row) * rowBytes;
-        pack(in, o, w);
-        for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
-    }
+    const auto writeRows = [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(h - 1 - row));
+            std::uint8_t* o = pixels + qint64(row) * rowBytes;
+            pack(in, o, w);
+            for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
+        }
+    };
+    // A sheet-sized picture is written by several threads, one band of rows each: the fresh memory it
+    // goes into is then faulted in and cleared on all of them at once.
+    const qint64 bytes = qint64(rowBytes) * h;
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = int(std::clamp<qint64>(bytes / (4 << 20), 1, std::min(cores, 8)));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < bands; ++i)
+        workers.emplace_back(writeRows, int(qint64(h) * i / bands), int(qint64(h) * (i + 1) / bands));
+    writeRows(0, int(qint64(h) / bands));
+    for (std::thread& worker : workers) worker.join();
 }
 
 qint64 dibBytes(const QImage& image) { return dibHeaderSize + qint64(dibRowBytes(image.width())) * image.height(); }
