@@ -5,24 +5,13 @@
 #include "app/shell.h"
 #include "platform/windowing.h"
 
+#include "recording_dialogs.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-class RecordingDialogs : public Dialogs {
-public:
-    explicit RecordingDialogs(QStringList& messages) : messages_(messages) {}
-    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return {}; }
-    std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
-    void message(QWidget*, const QString& title, const QString& text) override {
-        messages_ << title + QStringLiteral(": ") + text;
-    }
-
-private:
-    QStringList& messages_;
-};
 
 } // namespace
 

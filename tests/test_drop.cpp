@@ -6,6 +6,8 @@
 #include "rom/rom_loader.h"
 #include "sheet/display_options.h"
 
+#include "recording_dialogs.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -13,19 +15,6 @@
 #include <QUrl>
 
 namespace {
-
-class RecordingDialogs : public Dialogs {
-public:
-    explicit RecordingDialogs(QStringList& messages) : messages_(messages) {}
-    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return {}; }
-    std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
-    void message(QWidget*, const QString& title, const QString& text) override {
-        messages_ << title + QStringLiteral(": ") + text;
-    }
-
-private:
-    QStringList& messages_;
-};
 
 void writeFile(const QString& path, int size) {
     QFile file(path);
