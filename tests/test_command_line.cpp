@@ -11,10 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-} // namespace
-
 class TestCommandLine : public QObject {
     Q_OBJECT
 
