@@ -43,7 +43,7 @@ bool quick = false;
 
 // The open-file dialog answers with one fixed path; the other dialogs are never asked.
 class FixedPathDialogs : public Dialogs {
-public:
+  public:
     QString path;
     QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return path; }
     std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
@@ -105,7 +105,9 @@ Viewer* viewer = nullptr;
 qint64 pictureBytes(int zoom, int gridOn) {
     return qint64(sheetWidthFor(gridOn)) * zoom * sheetHeightFor(romSize / 32, gridOn) * zoom * 4;
 }
-qint64 windowBytes(int zoom, int gridOn) { return qint64(viewWidth(zoom, gridOn)) * viewHeight(zoom, gridOn) * 4; }
+qint64 windowBytes(int zoom, int gridOn) {
+    return qint64(viewWidth(zoom, gridOn)) * viewHeight(zoom, gridOn) * 4;
+}
 qint64 dibBytesOf(int width, int height) { return dibHeaderSize + qint64(dibRowBytes(width)) * height; }
 constexpr qint64 glyphBytes = qint64(inspectorPictureSize) * inspectorPictureSize * 4;
 
@@ -158,18 +160,28 @@ void registerLayout(int zoom, int gridOn) {
     const int viewW = viewWidth(zoom, gridOn), viewH = viewHeight(zoom, gridOn);
 
     add("renderSheet + applyLayout", zoom, gridOn, sheet, nullptr, [&] { renderSheet(s, p); });
-    add("zoom change", zoom, gridOn, sheet,
-        [&, zoom] { (zoom == 1 ? zoom2Command : zoom1Command)(s, p); },
+    add(
+        "zoom change", zoom, gridOn, sheet, [&, zoom] { (zoom == 1 ? zoom2Command : zoom1Command)(s, p); },
         [&, zoom] { (zoom == 1 ? zoom1Command : zoom2Command)(s, p); });
-    add(gridOn ? "grid on" : "grid off", zoom, gridOn, sheet, [&] { gridToggleCommand(s, p); },
+    add(
+        gridOn ? "grid on" : "grid off", zoom, gridOn, sheet, [&] { gridToggleCommand(s, p); },
         [&] { gridToggleCommand(s, p); });
-    add("swapBackground", zoom, gridOn, sheet,
+    add(
+        "swapBackground", zoom, gridOn, sheet,
         [&] { s.background = s.background == backgroundBlue ? backgroundBlack : backgroundBlue; },
         [&] { swapBackground(s, p); });
     add("flip vertical", zoom, gridOn, sheet, nullptr, [&] { flipVerticalCommand(s, p); });
-    add("showGlyph", zoom, gridOn, glyphBytes, [&] { if (!inspectorOpen(p)) v.inspect(); },
+    add(
+        "showGlyph", zoom, gridOn, glyphBytes,
+        [&] {
+            if (!inspectorOpen(p)) v.inspect();
+        },
         [&] { showGlyph(s, p, s.pickX + s.gridOn * s.zoom, s.pickY + s.gridOn * s.zoom); });
-    add("refreshInspector", zoom, gridOn, glyphBytes, [&] { if (!inspectorOpen(p)) v.inspect(); },
+    add(
+        "refreshInspector", zoom, gridOn, glyphBytes,
+        [&] {
+            if (!inspectorOpen(p)) v.inspect();
+        },
         [&] { refreshInspector(s, p); });
 
     add("Copy all: DIB", zoom, gridOn, dibBytesOf(sheetW, sheetH), nullptr,
@@ -188,12 +200,16 @@ void registerLayout(int zoom, int gridOn) {
         [&] { keep(encodeDib(v.image(clipImage))); });
     add("Copy window: PNG", zoom, gridOn, windowBytes(zoom, gridOn), cropWindow,
         [&] { keep(encodePng(v.image(clipImage))); });
-    add("Copy window (command)", zoom, gridOn, windowBytes(zoom, gridOn), nullptr, [&] { copyVisible(s, p); });
+    add("Copy window (command)", zoom, gridOn, windowBytes(zoom, gridOn), nullptr,
+        [&] { copyVisible(s, p); });
 
-    auto ensureGlyph = [&] { if (!inspectorOpen(p)) v.inspect(); };
-    add("Copy character: DIB", zoom, gridOn, dibBytesOf(inspectorPictureSize, inspectorPictureSize), ensureGlyph,
-        [&] { keep(encodeDib(v.image(glyphImage))); });
-    add("Copy character: PNG", zoom, gridOn, glyphBytes, ensureGlyph, [&] { keep(encodePng(v.image(glyphImage))); });
+    auto ensureGlyph = [&] {
+        if (!inspectorOpen(p)) v.inspect();
+    };
+    add("Copy character: DIB", zoom, gridOn, dibBytesOf(inspectorPictureSize, inspectorPictureSize),
+        ensureGlyph, [&] { keep(encodeDib(v.image(glyphImage))); });
+    add("Copy character: PNG", zoom, gridOn, glyphBytes, ensureGlyph,
+        [&] { keep(encodePng(v.image(glyphImage))); });
 
     add("Open 256 KiB", zoom, gridOn, sheet, nullptr, [&] { openCommand(s, p); });
 }
@@ -203,34 +219,30 @@ void registerBaselines() {
     for (const auto& [bytes, unused] : baselineSizes) {
         auto from = std::make_shared<std::vector<char>>(std::size_t(bytes), char(1));
         auto to = std::make_shared<std::vector<char>>(std::size_t(bytes), char(2));
-        configure(benchmark::RegisterBenchmark(("memset/" + std::to_string(bytes)).c_str(),
-                                               [to](benchmark::State& st) {
-                                                   for (auto _ : st) {
-                                                       const auto start = Clock::now();
-                                                       std::memset(to->data(), 3, to->size());
-                                                       benchmark::ClobberMemory();
-                                                       st.SetIterationTime(std::chrono::duration<double>(
-                                                                               Clock::now() - start)
-                                                                               .count());
-                                                   }
-                                               }));
-        configure(benchmark::RegisterBenchmark(("memcpy/" + std::to_string(bytes)).c_str(),
-                                               [from, to](benchmark::State& st) {
-                                                   for (auto _ : st) {
-                                                       const auto start = Clock::now();
-                                                       std::memcpy(to->data(), from->data(), to->size());
-                                                       benchmark::ClobberMemory();
-                                                       st.SetIterationTime(std::chrono::duration<double>(
-                                                                               Clock::now() - start)
-                                                                               .count());
-                                                   }
-                                               }));
+        configure(benchmark::RegisterBenchmark(
+            ("memset/" + std::to_string(bytes)).c_str(), [to](benchmark::State& st) {
+                for (auto _ : st) {
+                    const auto start = Clock::now();
+                    std::memset(to->data(), 3, to->size());
+                    benchmark::ClobberMemory();
+                    st.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+                }
+            }));
+        configure(benchmark::RegisterBenchmark(
+            ("memcpy/" + std::to_string(bytes)).c_str(), [from, to](benchmark::State& st) {
+                for (auto _ : st) {
+                    const auto start = Clock::now();
+                    std::memcpy(to->data(), from->data(), to->size());
+                    benchmark::ClobberMemory();
+                    st.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+                }
+            }));
     }
 }
 
 // Keeps the median of each case (or its only run when it ran once) for the table.
 class MedianCollector : public benchmark::BenchmarkReporter {
-public:
+  public:
     std::map<std::string, double> seconds;
 
     bool ReportContext(const Context&) override { return true; }
@@ -254,7 +266,8 @@ std::string formatBytes(qint64 bytes) {
 }
 
 void printTable(const MedianCollector& results) {
-    std::printf("| operation | layout | picture | median ms | memset ms | memcpy ms | x memset | x memcpy |\n");
+    std::printf(
+        "| operation | layout | picture | median ms | memset ms | memcpy ms | x memset | x memcpy |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Row& row : rows) {
         const auto found = results.seconds.find(row.name + " | " + row.layout);
@@ -262,9 +275,10 @@ void printTable(const MedianCollector& results) {
         const auto copy = results.seconds.find("memcpy/" + std::to_string(row.bytes));
         if (found == results.seconds.end() || set == results.seconds.end() || copy == results.seconds.end())
             continue;
-        std::printf("| %s | %s | %s | %.3f | %.3f | %.3f | %.2f | %.2f |\n", row.name.c_str(), row.layout.c_str(),
-                    formatBytes(row.bytes).c_str(), found->second * 1e3, set->second * 1e3, copy->second * 1e3,
-                    found->second / set->second, found->second / copy->second);
+        std::printf("| %s | %s | %s | %.3f | %.3f | %.3f | %.2f | %.2f |\n", row.name.c_str(),
+                    row.layout.c_str(), formatBytes(row.bytes).c_str(), found->second * 1e3,
+                    set->second * 1e3, copy->second * 1e3, found->second / set->second,
+                    found->second / copy->second);
     }
     std::fflush(stdout);
 }
@@ -292,7 +306,8 @@ int main(int argc, char** argv) {
     int count = int(args.size());
     args.push_back(nullptr);
 
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&count, args.data());
     Viewer v;

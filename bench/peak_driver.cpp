@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
             zoom2Command(state, platform);
             if (!state.gridOn) gridToggleCommand(state, platform);
             copyAll(state, platform);
-            // exit(), not quit(): quit() asks the windows to close, and the viewer answers a close with an event.
+            // exit(), not quit(): quit() asks the windows to close, and the viewer answers a close with an
+            // event.
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
         });
         app.exec();

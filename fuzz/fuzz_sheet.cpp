@@ -97,7 +97,8 @@ void checkDib(const QImage& image, int firstRow, int lastRow) {
     const int w = image.width(), h = image.height();
     const int rowBytes = (w * 3 + 3) / 4 * 4;
     expect(dib.size() == 40 + qint64(rowBytes) * h, "dib size", dib.size(), w, h);
-    expect(readLe32(dib, 0) == 40 && readLe32(dib, 4) == std::uint32_t(w) && readLe32(dib, 8) == std::uint32_t(h),
+    expect(readLe32(dib, 0) == 40 && readLe32(dib, 4) == std::uint32_t(w) &&
+               readLe32(dib, 8) == std::uint32_t(h),
            "dib header size/width/height", w, h);
     expect(readLe32(dib, 12) == (1u | 24u << 16) && readLe32(dib, 16) == 0, "dib planes/bits/compression");
     expect(readLe32(dib, 20) == std::uint32_t(rowBytes * h), "dib image size", rowBytes, h);
@@ -107,7 +108,8 @@ void checkDib(const QImage& image, int firstRow, int lastRow) {
         const std::uint8_t* row = bytes + 40 + qint64(h - 1 - y) * rowBytes;
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = pixelAt(image, x, y);
-            expect(row[3 * x] == (p & 0xFF) && row[3 * x + 1] == (p >> 8 & 0xFF) && row[3 * x + 2] == (p >> 16 & 0xFF),
+            expect(row[3 * x] == (p & 0xFF) && row[3 * x + 1] == (p >> 8 & 0xFF) &&
+                       row[3 * x + 2] == (p >> 16 & 0xFF),
                    "dib pixel", x, y);
         }
         for (int pad = 3 * w; pad < rowBytes; ++pad) expect(row[pad] == 0, "dib padding", pad, y);
@@ -123,8 +125,9 @@ Case decodeCase(const Input& in) {
     c.background = flags & 8 ? backgroundBlack : backgroundBlue;
     c.zoom = flags & 16 ? 2 : 1;
     c.gridColour = Colour{std::uint8_t(in.byte(1)), std::uint8_t(in.byte(2)), std::uint8_t(in.byte(3))};
-    const std::span<const std::uint8_t> payload =
-        in.size > headerSize ? std::span(in.data + headerSize, in.size - headerSize) : std::span<const std::uint8_t>();
+    const std::span<const std::uint8_t> payload = in.size > headerSize
+                                                      ? std::span(in.data + headerSize, in.size - headerSize)
+                                                      : std::span<const std::uint8_t>();
     if (flags & 32) {
         // Long ROMs up to 64 KiB, or (with flag 64) within 1 KiB either side of the 262144-byte cap.
         const std::size_t length = flags & 64 ? 262144 - 1024 + in.u16(11) % 2048 : in.u24(11) % 65536;
@@ -180,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const RasterOptions options{g, c.mirrorBits, c.mirrorRows, c.background, c.gridColour};
     const QImage raster = drawSheetRaster(c.rom, options);
-    expect(raster.width() == (sheetH ? sheetW : 0) && raster.height() == sheetH, "raster size", raster.width(),
-           raster.height(), sheetH);
+    expect(raster.width() == (sheetH ? sheetW : 0) && raster.height() == sheetH, "raster size",
+           raster.width(), raster.height(), sheetH);
     // Small sheets are checked whole; a large one on its first and last rows and the rows around the
     // scroll position and the click, which the header chooses anywhere on the sheet.
     const bool fullRaster = qint64(sheetW) * sheetH <= fullCheckPixels / 4;
@@ -224,7 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int x = 0; x < zoomedW; ++x) {
                 std::uint32_t want = modelZoomed(c, sheetW, sheetH, x, y);
                 if (swapped && want == px(c.background)) want = other;
-                if (pixelAt(image, x, y) != want) fail(swapped ? "recoloured pixel" : "zoomed pixel", x, y, z);
+                if (pixelAt(image, x, y) != want)
+                    fail(swapped ? "recoloured pixel" : "zoomed pixel", x, y, z);
             }
     };
     const int bandFrom = full ? 0 : scroll - vh, bandTo = full ? zoomedH : scroll + 2 * vh;
@@ -279,8 +283,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(byteRangeText(offset) == QLatin1String(range), "byte range text", offset);
 
     const Point glyph = glyphOrigin(cell, z, g);
-    expect(glyph.x == cell.column * pitch + g * z && glyph.y == cell.row * pitch + g * z, "glyph origin", glyph.x,
-           glyph.y);
+    expect(glyph.x == cell.column * pitch + g * z && glyph.y == cell.row * pitch + g * z, "glyph origin",
+           glyph.x, glyph.y);
     store.crop(sheetImage, glyphImage, glyph.x, glyph.y, 8 * z, 8 * z);
     store.resize(glyphImage, 128, 128);
     const QImage& magnified = *store.handle(glyphImage);
@@ -298,7 +302,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             for (int dy = 0; dy < 16; ++dy)
                 for (int dx = 0; dx < 16; ++dx)
-                    if (pixelAt(magnified, 16 * u + dx, 16 * v + dy) != want) fail("glyph picture pixel", u, v, offset);
+                    if (pixelAt(magnified, 16 * u + dx, 16 * v + dy) != want)
+                        fail("glyph picture pixel", u, v, offset);
         }
     checkDib(magnified, 0, 128);
 
@@ -316,10 +321,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int tw = int(in.u16(20) % 640), th = int(in.u16(22) % 640);
         const QImage scaled = scaleNearest(raster, tw, th);
         const bool empty = tw == 0 || th == 0;
-        expect(empty ? scaled.isNull() : scaled.width() == tw && scaled.height() == th, "scaled size", tw, th);
+        expect(empty ? scaled.isNull() : scaled.width() == tw && scaled.height() == th, "scaled size", tw,
+               th);
         for (int y = 0; y < (empty ? 0 : th); ++y)
             for (int x = 0; x < tw; ++x)
-                if (pixelAt(scaled, x, y) != pixelAt(raster, int(qint64(x) * sheetW / tw), int(qint64(y) * sheetH / th)))
+                if (pixelAt(scaled, x, y) !=
+                    pixelAt(raster, int(qint64(x) * sheetW / tw), int(qint64(y) * sheetH / th)))
                     fail("scaled pixel", x, y, long(tw) << 16 | th);
     }
     return 0;

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class RecordingDialogs : public Dialogs {
-public:
+  public:
     explicit RecordingDialogs(QStringList& messages) : messages_(messages) {}
     QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return {}; }
     std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
@@ -13,6 +13,6 @@ public:
         messages_ << title + QStringLiteral(": ") + text;
     }
 
-private:
+  private:
     QStringList& messages_;
 };

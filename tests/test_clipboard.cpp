@@ -48,7 +48,7 @@ quint32 le32(const QByteArray& b, int at) {
 class TestClipboard : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void offeredForms();
     void copyWindow_data();
     void copyWindow();
@@ -76,11 +76,11 @@ void TestClipboard::offeredForms() {
     QCOMPARE(bmp.left(2), QByteArray("BM"));
     QCOMPARE(le32(bmp, 2), quint32(bmp.size()));
     QCOMPARE(le32(bmp, 10), 54u);
-    QCOMPARE(le32(bmp, 14), 40u);   // header size
-    QCOMPARE(le32(bmp, 18), 289u);  // width
-    QCOMPARE(le32(bmp, 22), 3u);    // positive height: bottom-up
+    QCOMPARE(le32(bmp, 14), 40u);            // header size
+    QCOMPARE(le32(bmp, 18), 289u);           // width
+    QCOMPARE(le32(bmp, 22), 3u);             // positive height: bottom-up
     QCOMPARE(le32(bmp, 26), 1u | 24u << 16); // one plane, 24 bits
-    QCOMPARE(le32(bmp, 30), 0u);    // no compression
+    QCOMPARE(le32(bmp, 30), 0u);             // no compression
     QCOMPARE(le32(bmp, 34), 868u * 3);
     for (int at = 38; at < 54; at += 4) QCOMPARE(le32(bmp, at), 0u); // resolutions and colour counts
     // The first stored row is the bottom one: (0, 2) has colour (2 * 2) % 4 = 0, blue, stored 255, 0, 0.

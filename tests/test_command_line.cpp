@@ -14,7 +14,7 @@
 class TestCommandLine : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void parse_data();
     void parse();
     void startUpWithFile_data();
@@ -32,23 +32,42 @@ void TestCommandLine::parse_data() {
     QTest::addColumn<QString>("out"); // "~text": the output contains it; otherwise it is exactly this
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("nothing") << QStringList() << true << 0 << "" << "" << "";
-    QTest::newRow("a file") << QStringList{"roms/a.rom"} << true << 0 << "roms/a.rom" << "" << "";
+    QTest::newRow("nothing") << QStringList() << true << 0 << ""
+                             << ""
+                             << "";
+    QTest::newRow("a file") << QStringList{"roms/a.rom"} << true << 0 << "roms/a.rom"
+                            << ""
+                            << "";
     QTest::newRow("a file named like an option, after --")
-        << QStringList{"--", "-a.rom"} << true << 0 << "-a.rom" << "" << "";
-    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << "" << "Chargaze V1.82\n" << "";
-    QTest::newRow("-v") << QStringList{"-v"} << false << 0 << "" << "Chargaze V1.82\n" << "";
+        << QStringList{"--", "-a.rom"} << true << 0 << "-a.rom"
+        << ""
+        << "";
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << ""
+                               << "Chargaze V1.82\n"
+                               << "";
+    QTest::newRow("-v") << QStringList{"-v"} << false << 0 << ""
+                        << "Chargaze V1.82\n"
+                        << "";
     QTest::newRow("--version wins over a file") << QStringList{"a.rom", "--version"} << false << 0 << ""
-                                                << "Chargaze V1.82\n" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "" << "~[options] [FILE]" << "";
-    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << "" << "~--version" << "";
-    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << false << 2 << "" << ""
+                                                << "Chargaze V1.82\n"
+                                                << "";
+    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << ""
+                            << "~[options] [FILE]"
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << ""
+                        << "~--version"
+                        << "";
+    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << false << 2 << ""
+                               << ""
                                << "~Only one file can be opened.\n\nUsage: ";
-    QTest::newRow("unknown long option") << QStringList{"--fast", "a.rom"} << false << 2 << "" << ""
+    QTest::newRow("unknown long option") << QStringList{"--fast", "a.rom"} << false << 2 << ""
+                                         << ""
                                          << "~Unknown option 'fast'.\n\nUsage: ";
-    QTest::newRow("unknown short option") << QStringList{"-q"} << false << 2 << "" << ""
+    QTest::newRow("unknown short option") << QStringList{"-q"} << false << 2 << ""
+                                          << ""
                                           << "~Unknown option 'q'.";
-    QTest::newRow("toolkit help is not offered") << QStringList{"--help-all"} << false << 2 << "" << ""
+    QTest::newRow("toolkit help is not offered") << QStringList{"--help-all"} << false << 2 << ""
+                                                 << ""
                                                  << "~Unknown option 'help-all'.";
 }
 
@@ -79,9 +98,12 @@ void TestCommandLine::startUpWithFile_data() {
     QTest::addColumn<int>("plainHeight");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("no file") << "" << "Chargaze V1.82" << 0 << QStringList();
-    QTest::newRow("a good file") << "good.rom" << "Chargaze V1.82 - good.rom" << 128 << QStringList();
-    QTest::newRow("a missing file") << "missing.rom" << "Chargaze V1.82" << 0
+    QTest::newRow("no file") << ""
+                             << "Chargaze V1.82" << 0 << QStringList();
+    QTest::newRow("a good file") << "good.rom"
+                                 << "Chargaze V1.82 - good.rom" << 128 << QStringList();
+    QTest::newRow("a missing file") << "missing.rom"
+                                    << "Chargaze V1.82" << 0
                                     << QStringList{"Error: Was not able to open missing.rom"};
 }
 
@@ -132,10 +154,14 @@ void TestCommandLine::program_data() {
     QTest::addColumn<QString>("out"); // "~text": contains it
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Chargaze V1.82\n" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "~[options] [FILE]" << "";
-    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << 2 << "" << "~[options] [FILE]";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "~Unknown option 'bogus'.";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Chargaze V1.82\n"
+                               << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "~[options] [FILE]"
+                            << "";
+    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << 2 << ""
+                               << "~[options] [FILE]";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                    << "~Unknown option 'bogus'.";
 }
 
 // The real program, on a platform that has no display: had it tried to open a window, it would have

@@ -85,7 +85,7 @@ void checkMenuMirrorsState(const ViewerFixture& v) {
 class TestDisplayOptions : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void mirrors_data();
     void mirrors();
     void backgroundSwap_data();
@@ -112,8 +112,10 @@ void TestDisplayOptions::mirrors_data() {
             const QByteArray tag = QByteArray::number(zoom) + ":1 grid " + QByteArray::number(grid) + ": ";
             QTest::newRow(tag + "vertical mirrors left to right") << zoom << grid << v << true << false;
             QTest::newRow(tag + "horizontal turns upside down") << zoom << grid << h << false << true;
-            QTest::newRow(tag + "vertical then horizontal is a half turn") << zoom << grid << vh << true << true;
-            QTest::newRow(tag + "horizontal then vertical is a half turn") << zoom << grid << hv << true << true;
+            QTest::newRow(tag + "vertical then horizontal is a half turn")
+                << zoom << grid << vh << true << true;
+            QTest::newRow(tag + "horizontal then vertical is a half turn")
+                << zoom << grid << hv << true << true;
             QTest::newRow(tag + "vertical twice restores") << zoom << grid << vv << false << false;
             QTest::newRow(tag + "horizontal twice restores") << zoom << grid << hh << false << false;
         }
@@ -132,7 +134,8 @@ void TestDisplayOptions::mirrors() {
     const QImage before = *v.platform.images.handle(sheetImage);
     for (const int id : commands) v.command(id);
 
-    QCOMPARE(*v.platform.images.handle(sheetImage), mirrorGlyphs(before, zoom, gridOn, leftRight, upsideDown));
+    QCOMPARE(*v.platform.images.handle(sheetImage),
+             mirrorGlyphs(before, zoom, gridOn, leftRight, upsideDown));
     QCOMPARE(v.state.mirrorBits, leftRight ? 1 : 0);
     QCOMPARE(v.state.mirrorRows, upsideDown ? 1 : 0);
     checkMenuMirrorsState(v);
@@ -264,8 +267,8 @@ void TestDisplayOptions::randomCommandsKeepMenuAndPicture() {
         v.handleEvents();
         checkMenuMirrorsState(v);
         const ViewerState& s = v.state;
-        const QImage raster =
-            drawSheetRaster(bytesOf(rom), RasterOptions{s.gridOn, s.mirrorBits, s.mirrorRows, s.background, s.gridColour});
+        const QImage raster = drawSheetRaster(
+            bytesOf(rom), RasterOptions{s.gridOn, s.mirrorBits, s.mirrorRows, s.background, s.gridColour});
         const QImage expected = scaleNearest(raster, raster.width() * s.zoom, raster.height() * s.zoom);
         if (*v.platform.images.handle(sheetImage) != expected)
             QFAIL(qPrintable(QStringLiteral("picture differs after step %1 (command %2)").arg(i).arg(id)));

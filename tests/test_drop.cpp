@@ -27,7 +27,7 @@ void writeFile(const QString& path, int size) {
 class TestDrop : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void onlyTheMainWindowTakesDrops();
@@ -35,7 +35,7 @@ private slots:
     void drop();
     void dropReplacesTheViewedRom();
 
-private:
+  private:
     // Sends a drag entering the main window and then the drop, as the toolkit delivers them, and runs
     // the events the drop posted through the viewer's dispatch. Answers whether the drag entering and
     // the drop were accepted.
@@ -95,13 +95,13 @@ void TestDrop::drop_data() {
     QTest::addColumn<QStringList>("messages");
 
     const QString none = programTitle;
-    QTest::newRow("one file") << QStringList{"@small.rom"} << QString() << true
-                              << none + " - small.rom" << 64 << QStringList();
+    QTest::newRow("one file") << QStringList{"@small.rom"} << QString() << true << none + " - small.rom" << 64
+                              << QStringList();
     QTest::newRow("two files: the first") << QStringList{"@large.rom", "@small.rom"} << QString() << true
                                           << none + " - large.rom" << 128 << QStringList();
-    QTest::newRow("a web address before a file") << QStringList{"https://example.org/a.rom", "@small.rom"}
-                                                 << QString() << true << none + " - small.rom" << 64
-                                                 << QStringList();
+    QTest::newRow("a web address before a file")
+        << QStringList{"https://example.org/a.rom", "@small.rom"} << QString() << true
+        << none + " - small.rom" << 64 << QStringList();
     QTest::newRow("a missing file: the error box")
         << QStringList{"@gone.rom"} << QString() << true << none << 0
         << QStringList{"Error: Was not able to open gone.rom"};

@@ -39,7 +39,7 @@ QString systemTitle(const Platform& p) {
 
 // Dialogs whose open-file answer deletes the file just before handing its path over.
 class VanishingDialogs : public FakeDialogs {
-public:
+  public:
     QString vanishing;
     QString openFile(QWidget* parent, const QString& title, const QString& name, const QString& filter,
                      int index) override {
@@ -54,7 +54,7 @@ public:
 class FileNamesTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void titleShowsTheNameLiterally_data() { addNameRows(); }
     void titleShowsTheNameLiterally() {
         QFETCH(QString, name);
@@ -99,7 +99,8 @@ private slots:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             // A hang guard only: after about 30 s of polling, whatever is modal is closed.
             if (!box) {
-                if (++polls > 3000 && QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+                if (++polls > 3000 && QApplication::activeModalWidget())
+                    QApplication::activeModalWidget()->close();
                 return;
             }
             seenTitle = box->windowTitle();
@@ -155,7 +156,8 @@ private slots:
         };
         QVERIFY(write(QStringLiteral("first.bin"), 2048));
         QVERIFY(write(QStringLiteral("vanish.bin"), 4096));
-        dialogs.openAnswers = {dir.filePath(QStringLiteral("first.bin")), dir.filePath(QStringLiteral("vanish.bin"))};
+        dialogs.openAnswers = {dir.filePath(QStringLiteral("first.bin")),
+                               dir.filePath(QStringLiteral("vanish.bin"))};
         dialogs.vanishing = dir.filePath(QStringLiteral("vanish.bin"));
         dispatchMenu(state, platform, CmdOpen);
         dispatchMenu(state, platform, CmdOpen);

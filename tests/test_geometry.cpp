@@ -7,7 +7,7 @@
 class TestGeometry : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void layouts_data();
     void layouts();
     void sheetSize_data();
@@ -124,7 +124,8 @@ void TestGeometry::cellOrigins_data() {
     QTest::newRow("col 3 row 2, 2:1 grid") << 2 << 1 << 3 << 2 << 54 << 36 << 56 << 38;
     QTest::newRow("last column, 2:1 grid") << 2 << 1 << 31 << 0 << 558 << 0 << 560 << 2;
     QTest::newRow("last cell of a full ROM, 2:1") << 2 << 0 << 31 << 1023 << 496 << 16368 << 496 << 16368;
-    QTest::newRow("last cell of a full ROM, 2:1 grid") << 2 << 1 << 31 << 1023 << 558 << 18414 << 560 << 18416;
+    QTest::newRow("last cell of a full ROM, 2:1 grid")
+        << 2 << 1 << 31 << 1023 << 558 << 18414 << 560 << 18416;
 }
 
 void TestGeometry::cellOrigins() {

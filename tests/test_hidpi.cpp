@@ -22,7 +22,7 @@
 namespace {
 
 class SilentDialogs : public Dialogs {
-public:
+  public:
     QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return {}; }
     std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
     void message(QWidget*, const QString&, const QString&) override {}
@@ -55,10 +55,15 @@ void compareGrab(ImageView* view) {
                 const QRgb want = image.pixel(x / factor, y / factor) | 0xff000000u;
                 if (got != want)
                     QFAIL(qPrintable(QStringLiteral("screen pixel (%1, %2) is %3, its image pixel %4")
-                                         .arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(got, 8, 16)
+                                         .arg(want, 8, 16)));
             } else if (!palette.count(got)) {
                 QFAIL(qPrintable(QStringLiteral("screen pixel (%1, %2) has the blended colour %3")
-                                     .arg(x).arg(y).arg(got, 8, 16)));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(got, 8, 16)));
             }
         }
     }
@@ -75,13 +80,13 @@ QImage clipboardPicture() {
 class TestHiDpi : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void sheetAndInspector_data();
     void sheetAndInspector();
 
-private:
+  private:
     QTemporaryDir dir_;
     std::unique_ptr<ViewerState> state_;
     std::unique_ptr<Platform> platform_;

@@ -25,8 +25,8 @@ void clickInView(ViewerFixture& v, QPoint inViewport) {
     QVERIFY(view);
     // Sent by hand: QTest reads a point of (0, 0) as "the centre of the widget".
     const QPointF local = view->mapFrom(v.platform.scroller()->viewport(), inViewport);
-    QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, local, view->mapToGlobal(local), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &press);
@@ -55,7 +55,7 @@ QImage glyphPicture(const ViewerFixture& v) { return v.image(glyphImage); }
 class TestInspector : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void hitTest_data();
     void hitTest();
     void pictureAndPlace_data();
@@ -81,39 +81,40 @@ void TestInspector::hitTest_data() {
     const QString row2col3 = QStringLiteral("0x00218 - 0x0021F");
     QTest::newRow("first, 1:1") << 1 << 0 << 4096 << 0 << QPoint(3, 3) << first << QPoint(0, 0);
     QTest::newRow("first, 2:1") << 2 << 0 << 4096 << 0 << QPoint(15, 15) << first << QPoint(0, 0);
-    QTest::newRow("first, 1:1 grid, on the corner line") << 1 << 1 << 4096 << 0 << QPoint(0, 0) << first
-                                                          << QPoint(0, 0);
-    QTest::newRow("first, 2:1 grid, second line pixel") << 2 << 1 << 4096 << 0 << QPoint(1, 1) << first
-                                                         << QPoint(0, 0);
-    QTest::newRow("row 2 col 3, 1:1, top-left pixel") << 1 << 0 << 4096 << 0 << QPoint(24, 16) << row2col3
-                                                       << QPoint(3, 2);
-    QTest::newRow("row 2 col 3, 2:1, bottom-right pixel") << 2 << 0 << 4096 << 0 << QPoint(63, 47) << row2col3
-                                                           << QPoint(3, 2);
-    QTest::newRow("row 2 col 3, 1:1 grid, left line") << 1 << 1 << 4096 << 0 << QPoint(27, 22) << row2col3
-                                                       << QPoint(3, 2);
-    QTest::newRow("row 2 col 3, 2:1 grid, top line") << 2 << 1 << 4096 << 0 << QPoint(63, 37) << row2col3
-                                                      << QPoint(3, 2);
-    QTest::newRow("row 2 col 3, 2:1 grid, last pixel") << 2 << 1 << 4096 << 0 << QPoint(71, 53) << row2col3
-                                                        << QPoint(3, 2);
-    QTest::newRow("scrolled 2:1, off the step") << 2 << 0 << 4096 << 40 << QPoint(20, 10)
-                                               << QStringLiteral("0x00308 - 0x0030F") << QPoint(1, 3);
-    QTest::newRow("scrolled 1:1 grid") << 1 << 1 << 4096 << 13 << QPoint(10, 5)
-                                       << QStringLiteral("0x00208 - 0x0020F") << QPoint(1, 2);
+    QTest::newRow("first, 1:1 grid, on the corner line")
+        << 1 << 1 << 4096 << 0 << QPoint(0, 0) << first << QPoint(0, 0);
+    QTest::newRow("first, 2:1 grid, second line pixel")
+        << 2 << 1 << 4096 << 0 << QPoint(1, 1) << first << QPoint(0, 0);
+    QTest::newRow("row 2 col 3, 1:1, top-left pixel")
+        << 1 << 0 << 4096 << 0 << QPoint(24, 16) << row2col3 << QPoint(3, 2);
+    QTest::newRow("row 2 col 3, 2:1, bottom-right pixel")
+        << 2 << 0 << 4096 << 0 << QPoint(63, 47) << row2col3 << QPoint(3, 2);
+    QTest::newRow("row 2 col 3, 1:1 grid, left line")
+        << 1 << 1 << 4096 << 0 << QPoint(27, 22) << row2col3 << QPoint(3, 2);
+    QTest::newRow("row 2 col 3, 2:1 grid, top line")
+        << 2 << 1 << 4096 << 0 << QPoint(63, 37) << row2col3 << QPoint(3, 2);
+    QTest::newRow("row 2 col 3, 2:1 grid, last pixel")
+        << 2 << 1 << 4096 << 0 << QPoint(71, 53) << row2col3 << QPoint(3, 2);
+    QTest::newRow("scrolled 2:1, off the step")
+        << 2 << 0 << 4096 << 40 << QPoint(20, 10) << QStringLiteral("0x00308 - 0x0030F") << QPoint(1, 3);
+    QTest::newRow("scrolled 1:1 grid")
+        << 1 << 1 << 4096 << 13 << QPoint(10, 5) << QStringLiteral("0x00208 - 0x0020F") << QPoint(1, 2);
     QTest::newRow("last of a full ROM, 1:1") << 1 << 0 << 262144 << 8128 << QPoint(255, 63)
                                              << QStringLiteral("0x3FFF8 - 0x3FFFF") << QPoint(31, 1023);
     QTest::newRow("last of a full ROM, 2:1 grid") << 2 << 1 << 262144 << 18288 << QPoint(563, 132)
                                                   << QStringLiteral("0x3FFF8 - 0x3FFFF") << QPoint(31, 1023);
-    QTest::newRow("right border, 1:1 grid") << 1 << 1 << 4096 << 0 << QPoint(288, 5)
-                                            << QStringLiteral("0x000F8 - 0x000FF") << QPoint(31, 0);
-    QTest::newRow("right border, 2:1 grid") << 2 << 1 << 4096 << 0 << QPoint(577, 20)
-                                            << QStringLiteral("0x001F8 - 0x001FF") << QPoint(31, 1);
-    QTest::newRow("bottom border, 2:1 grid, full ROM") << 2 << 1 << 262144 << 18288 << QPoint(100, 145)
-                                                       << QStringLiteral("0x3FF28 - 0x3FF2F") << QPoint(5, 1023);
-    QTest::newRow("bottom border, 1:1 grid, 2048 bytes") << 1 << 1 << 2048 << 0 << QPoint(9, 72)
-                                                         << QStringLiteral("0x00708 - 0x0070F") << QPoint(1, 7);
+    QTest::newRow("right border, 1:1 grid")
+        << 1 << 1 << 4096 << 0 << QPoint(288, 5) << QStringLiteral("0x000F8 - 0x000FF") << QPoint(31, 0);
+    QTest::newRow("right border, 2:1 grid")
+        << 2 << 1 << 4096 << 0 << QPoint(577, 20) << QStringLiteral("0x001F8 - 0x001FF") << QPoint(31, 1);
+    QTest::newRow("bottom border, 2:1 grid, full ROM")
+        << 2 << 1 << 262144 << 18288 << QPoint(100, 145) << QStringLiteral("0x3FF28 - 0x3FF2F")
+        << QPoint(5, 1023);
+    QTest::newRow("bottom border, 1:1 grid, 2048 bytes")
+        << 1 << 1 << 2048 << 0 << QPoint(9, 72) << QStringLiteral("0x00708 - 0x0070F") << QPoint(1, 7);
     // 2080 bytes: a last row of one pixel row; its cells lie past the end of the file.
-    QTest::newRow("past the end in a short last row") << 1 << 0 << 2080 << 1 << QPoint(255, 63)
-                                                      << QStringLiteral("0x008F8 - 0x008FF") << QPoint(31, 8);
+    QTest::newRow("past the end in a short last row")
+        << 1 << 0 << 2080 << 1 << QPoint(255, 63) << QStringLiteral("0x008F8 - 0x008FF") << QPoint(31, 8);
 }
 
 void TestInspector::hitTest() {
@@ -186,12 +187,13 @@ void TestInspector::followsOptions_data() {
     QTest::addColumn<Colour>("background");
 
     QTest::newRow("flip vertical") << 0 << QList<int>{CmdFlipVertical} << true << false << backgroundBlue;
-    QTest::newRow("flip horizontal, grid") << 1 << QList<int>{CmdFlipHorizontal} << false << true << backgroundBlue;
+    QTest::newRow("flip horizontal, grid")
+        << 1 << QList<int>{CmdFlipHorizontal} << false << true << backgroundBlue;
     QTest::newRow("both flips") << 0 << QList<int>{CmdFlipVertical, CmdFlipHorizontal} << true << true
                                 << backgroundBlue;
     QTest::newRow("black, grid") << 1 << QList<int>{CmdBackgroundBlack} << false << false << backgroundBlack;
-    QTest::newRow("black then blue") << 0 << QList<int>{CmdBackgroundBlack, CmdBackgroundBlue} << false << false
-                                     << backgroundBlue;
+    QTest::newRow("black then blue") << 0 << QList<int>{CmdBackgroundBlack, CmdBackgroundBlue} << false
+                                     << false << backgroundBlue;
     QTest::newRow("flip on black") << 0 << QList<int>{CmdBackgroundBlack, CmdFlipVertical} << true << false
                                    << backgroundBlack;
     QTest::newRow("color, grid") << 1 << QList<int>{CmdGridColour} << false << false << backgroundBlue;
@@ -241,7 +243,8 @@ void TestInspector::zoomAndGridKeepTheCharacter_data() {
     QTest::newRow("1:1") << QList<int>{CmdZoom1};
     QTest::newRow("grid on") << QList<int>{CmdGridToggle};
     QTest::newRow("1:1, grid on") << QList<int>{CmdZoom1, CmdGridToggle};
-    QTest::newRow("grid on, 1:1, 2:1, grid off") << QList<int>{CmdGridToggle, CmdZoom1, CmdZoom2, CmdGridToggle};
+    QTest::newRow("grid on, 1:1, 2:1, grid off")
+        << QList<int>{CmdGridToggle, CmdZoom1, CmdZoom2, CmdGridToggle};
     QTest::newRow("grid on, then a flip") << QList<int>{CmdGridToggle, CmdFlipVertical};
 }
 
@@ -253,7 +256,8 @@ void TestInspector::zoomAndGridKeepTheCharacter() {
     v.click(3 * 16 + 5, 2 * 16 + 5);
     for (const int id : commands) {
         v.command(id);
-        QCOMPARE(QPoint(v.state.pickX, v.state.pickY), QPoint(3, 2) * zoomedCell(v.state.zoom, v.state.gridOn));
+        QCOMPARE(QPoint(v.state.pickX, v.state.pickY),
+                 QPoint(3, 2) * zoomedCell(v.state.zoom, v.state.gridOn));
         QCOMPARE(glyphPicture(v), expectedGlyph(rom, 67, v.state.mirrorBits, false, backgroundBlue));
         QCOMPARE(v.platform.statusText(inspectorStatus), QStringLiteral("0x00218 - 0x0021F"));
     }
@@ -284,7 +288,8 @@ void TestInspector::openAndClose() {
     // Reopened, it is beside the main window again.
     v.click(5, 5);
     const QRect main = v.platform.frameGeometry(mainWindow);
-    QCOMPARE(v.platform.frameGeometry(inspectorWindow).topLeft(), QPoint(main.left() + main.width(), main.top()));
+    QCOMPARE(v.platform.frameGeometry(inspectorWindow).topLeft(),
+             QPoint(main.left() + main.width(), main.top()));
 
     QVERIFY(!v.open(QString()));
     QVERIFY(v.platform.windowExists(inspectorWindow));

@@ -27,8 +27,12 @@ Q_DECLARE_METATYPE(Colour)
 
 namespace QTest {
 template <> char* toString(const Colour& c) {
-    return qstrdup(QByteArray::number(c.r).append(',').append(QByteArray::number(c.g)).append(',')
-                       .append(QByteArray::number(c.b)).constData());
+    return qstrdup(QByteArray::number(c.r)
+                       .append(',')
+                       .append(QByteArray::number(c.g))
+                       .append(',')
+                       .append(QByteArray::number(c.b))
+                       .constData());
 }
 } // namespace QTest
 
@@ -40,7 +44,9 @@ constexpr Colour red{255, 0, 0};
 constexpr Colour odd{1, 2, 3};
 
 // Every pixel a colour of its own, so a moved, blended or lost pixel shows.
-Colour patternColour(int x, int y) { return Colour{std::uint8_t(x * 13 + 7), std::uint8_t(y * 29 + 3), std::uint8_t(x ^ y)}; }
+Colour patternColour(int x, int y) {
+    return Colour{std::uint8_t(x * 13 + 7), std::uint8_t(y * 29 + 3), std::uint8_t(x ^ y)};
+}
 
 QImage patternImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -70,7 +76,7 @@ quint16 le16(const QByteArray& b, int at) { return quint16(quint8(b[at]) | quint
 
 // Runs `act` on the first modal dialog that opens, from inside its own event loop. `act` must close it.
 class WhenModal {
-public:
+  public:
     explicit WhenModal(std::function<void(QWidget*)> act) : act_(std::move(act)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -83,7 +89,7 @@ public:
     }
     bool done() const { return done_; }
 
-private:
+  private:
     std::function<void(QWidget*)> act_;
     QTimer timer_;
     bool done_ = false;
@@ -101,7 +107,7 @@ QStringList patternsOf(const QString& filter) {
 class TestPlatform : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void createIsBlackAndReplaces();
     void crop_data();
     void crop();
@@ -208,7 +214,8 @@ void TestPlatform::nearestDoubleAndBack() {
     const QImage big = *store.handle(sheetImage);
     QCOMPARE(big.size(), QSize(width * factor, height * factor));
     for (int y = 0; y < big.height(); ++y)
-        for (int x = 0; x < big.width(); ++x) QCOMPARE(pixel(big, x, y), patternColour(x / factor, y / factor));
+        for (int x = 0; x < big.width(); ++x)
+            QCOMPARE(pixel(big, x, y), patternColour(x / factor, y / factor));
     store.resize(sheetImage, width, height);
     QCOMPARE(*store.handle(sheetImage), first);
 }
@@ -229,8 +236,11 @@ void TestPlatform::nearestOddSizesNeverBlend() {
                 for (int sy = std::max(cy - 1, 0); sy <= std::min(cy + 1, sh - 1); ++sy)
                     for (int sx = std::max(cx - 1, 0); sx <= std::min(cx + 1, sw - 1); ++sx)
                         fromNear = fromNear || c == patternColour(sx, sy);
-                QVERIFY2(fromNear, qPrintable(QStringLiteral("pixel %1,%2 of %3x%4").arg(x).arg(y)
-                                                  .arg(size.width()).arg(size.height())));
+                QVERIFY2(fromNear, qPrintable(QStringLiteral("pixel %1,%2 of %3x%4")
+                                                  .arg(x)
+                                                  .arg(y)
+                                                  .arg(size.width())
+                                                  .arg(size.height())));
             }
     }
 }
@@ -280,7 +290,8 @@ void TestPlatform::line_data() {
     QTest::newRow("whole row, end past the edge") << QPoint(0, 3) << QPoint(10, 3) << row;
     QTest::newRow("whole row, both ends outside") << QPoint(-4, 3) << QPoint(20, 3) << row;
     QTest::newRow("last column, end past the edge") << QPoint(9, 0) << QPoint(9, 8) << column;
-    QTest::newRow("both end points included") << QPoint(2, 5) << QPoint(4, 5) << PointSet{{2, 5}, {3, 5}, {4, 5}};
+    QTest::newRow("both end points included")
+        << QPoint(2, 5) << QPoint(4, 5) << PointSet{{2, 5}, {3, 5}, {4, 5}};
     QTest::newRow("drawn backwards") << QPoint(4, 5) << QPoint(2, 5) << PointSet{{2, 5}, {3, 5}, {4, 5}};
     QTest::newRow("one point") << QPoint(7, 1) << QPoint(7, 1) << PointSet{{7, 1}};
     QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(5, 5) << diagonal;
@@ -384,14 +395,14 @@ void TestPlatform::dibBytes() {
     const QImage image = patternImage(width, height);
     const QByteArray dib = encodeDib(image);
     QCOMPARE(dib.size(), 40 + rowBytes * height);
-    QCOMPARE(le32(dib, 0), 40u);                          // header size
-    QCOMPARE(qint32(le32(dib, 4)), width);                // width
-    QCOMPARE(qint32(le32(dib, 8)), height);               // positive height: bottom-up rows
-    QCOMPARE(le16(dib, 12), quint16(1));                  // planes
-    QCOMPARE(le16(dib, 14), quint16(24));                 // bits a pixel
-    QCOMPARE(le32(dib, 16), 0u);                          // uncompressed
-    QCOMPARE(le32(dib, 20), quint32(rowBytes * height));  // image size
-    QCOMPARE(le32(dib, 32), 0u);                          // no colour table
+    QCOMPARE(le32(dib, 0), 40u);                         // header size
+    QCOMPARE(qint32(le32(dib, 4)), width);               // width
+    QCOMPARE(qint32(le32(dib, 8)), height);              // positive height: bottom-up rows
+    QCOMPARE(le16(dib, 12), quint16(1));                 // planes
+    QCOMPARE(le16(dib, 14), quint16(24));                // bits a pixel
+    QCOMPARE(le32(dib, 16), 0u);                         // uncompressed
+    QCOMPARE(le32(dib, 20), quint32(rowBytes * height)); // image size
+    QCOMPARE(le32(dib, 32), 0u);                         // no colour table
     QCOMPARE(le32(dib, 36), 0u);
     for (int row = 0; row < height; ++row) {
         const int y = height - 1 - row; // the bottom row comes first
@@ -480,8 +491,8 @@ void TestPlatform::nameFilterListsDotlessNames() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("12345678");
     }
-    const QStringList filters = filterText.isEmpty() ? QStringList{QStringLiteral("Alle Dateien (*.*)")}
-                                                     : qtNameFilters(filterText);
+    const QStringList filters =
+        filterText.isEmpty() ? QStringList{QStringLiteral("Alle Dateien (*.*)")} : qtNameFilters(filterText);
 
     const QStringList listed = QDir(dir.path()).entryList(patternsOf(filters[0]), QDir::Files, QDir::Name);
     const QStringList everything{"CHARGEN", "a.b.c", "font", "kernal.bin"};
@@ -506,7 +517,8 @@ void TestPlatform::nameFilterListsDotlessNames() {
         return names;
     };
     // The model fills in the background; wait until the files that must be there are.
-    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("kernal.bin")) && shown().contains("a.b.c"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("kernal.bin")) && shown().contains("a.b.c"),
+                             10000);
     if (dotlessShown) QTRY_COMPARE_WITH_TIMEOUT(shown(), everything, 10000);
     else QCOMPARE(shown(), (QStringList{"a.b.c", "kernal.bin"}));
 }
@@ -530,7 +542,6 @@ void TestPlatform::openDialogReturnsTypedMissingName() {
             filterShown = combo->currentText();
         dialog->selectFile(missing);
         static_cast<QDialog*>(dialog)->accept(); // the file dialog's own check of the typed name runs
-
     });
     QtDialogs dialogs;
     const QString chosen = dialogs.openFile(nullptr, QStringLiteral("Choose CG ROM to view"), QString(),

@@ -40,9 +40,17 @@ struct Snapshot {
     QImage glyph;
 
     static Snapshot of(const ViewerFixture& v) {
-        Snapshot s{v.state.romData, v.state.romSize, v.state.plainHeight, v.state.mirrorBits,
-                   v.state.mirrorRows, v.platform.windowTitle(mainWindow), {}, {},
-                   v.platform.windowExists(inspectorWindow), v.sheet(), v.image(glyphImage)};
+        Snapshot s{v.state.romData,
+                   v.state.romSize,
+                   v.state.plainHeight,
+                   v.state.mirrorBits,
+                   v.state.mirrorRows,
+                   v.platform.windowTitle(mainWindow),
+                   {},
+                   {},
+                   v.platform.windowExists(inspectorWindow),
+                   v.sheet(),
+                   v.image(glyphImage)};
         for (int id = CmdOpen; id <= CmdAbout; ++id) {
             s.enabled << v.platform.menuEnabled(id);
             s.ticked << v.platform.menuTicked(id);
@@ -100,7 +108,7 @@ QString makeThing(ViewerFixture& v, const QString& kind) {
 class TestRom : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void fileNamePartRule_data();
     void fileNamePartRule();
     void openAsksTheDialog();
@@ -123,21 +131,36 @@ void TestRom::fileNamePartRule_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("backslashes") << R"(C:\roms\font.bin)" << "font.bin";
-    QTest::newRow("mixed slashes, the last wins") << R"(C:/a\b/c.rom)" << "c.rom";
-    QTest::newRow("name in double quotes") << R"("font.bin")" << "font.bin";
-    QTest::newRow("ends in a backslash") << R"(C:\roms\)" << "";
-    QTest::newRow("ends in a slash") << "/home/user/roms/" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("Unix path") << "/home/user/roms/kernal-901225" << "kernal-901225";
-    QTest::newRow("bare name") << "chargen" << "chargen";
-    QTest::newRow("extension kept") << "/tmp/font.bin.gz" << "font.bin.gz";
-    QTest::newRow("quoted full path") << R"("C:\roms\a.bin")" << "a.bin";
-    QTest::newRow("quote right after the slash") << R"(dir/"x")" << "";
-    QTest::newRow("only a leading quote") << R"("abc)" << "abc";
-    QTest::newRow("quote inside a bare name") << R"(ab"cd)" << "ab";
-    QTest::newRow("spaces kept") << "/roms/my font.rom" << "my font.rom";
-    QTest::newRow("backslash after the last slash") << R"(/a/b\c)" << "c";
+    QTest::newRow("backslashes") << R"(C:\roms\font.bin)"
+                                 << "font.bin";
+    QTest::newRow("mixed slashes, the last wins") << R"(C:/a\b/c.rom)"
+                                                  << "c.rom";
+    QTest::newRow("name in double quotes") << R"("font.bin")"
+                                           << "font.bin";
+    QTest::newRow("ends in a backslash") << R"(C:\roms\)"
+                                         << "";
+    QTest::newRow("ends in a slash") << "/home/user/roms/"
+                                     << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("Unix path") << "/home/user/roms/kernal-901225"
+                               << "kernal-901225";
+    QTest::newRow("bare name") << "chargen"
+                               << "chargen";
+    QTest::newRow("extension kept") << "/tmp/font.bin.gz"
+                                    << "font.bin.gz";
+    QTest::newRow("quoted full path") << R"("C:\roms\a.bin")"
+                                      << "a.bin";
+    QTest::newRow("quote right after the slash") << R"(dir/"x")"
+                                                 << "";
+    QTest::newRow("only a leading quote") << R"("abc)"
+                                          << "abc";
+    QTest::newRow("quote inside a bare name") << R"(ab"cd)"
+                                              << "ab";
+    QTest::newRow("spaces kept") << "/roms/my font.rom"
+                                 << "my font.rom";
+    QTest::newRow("backslash after the last slash") << R"(/a/b\c)"
+                                                    << "c";
 }
 
 void TestRom::fileNamePartRule() {
@@ -239,7 +262,8 @@ void TestRom::shortReadLeavesZeros() {
     QVERIFY(v.open(path));
     QCOMPARE(v.state.romSize, 4096);
     QCOMPARE(v.state.plainHeight, 128);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(v.state.romData.data()), int(delivered.size())), delivered);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(v.state.romData.data()), int(delivered.size())),
+             delivered);
     QVERIFY(std::all_of(v.state.romData.begin() + delivered.size(), v.state.romData.end(),
                         [](std::uint8_t b) { return b == 0; }));
     QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("online"));
@@ -260,13 +284,20 @@ void TestRom::symlinkToARegularFileLoads() {
 void TestRom::unopenableFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file typed in an existing folder") << "missing" << "no-such-rom.bin";
-    QTest::newRow("directory") << "directory" << "roms";
-    QTest::newRow("FIFO without a writer") << "fifo" << "pipe";
-    QTest::newRow("/dev/zero") << "/dev/zero" << "zero";
-    QTest::newRow("/dev/urandom") << "/dev/urandom" << "urandom";
-    QTest::newRow("dangling symbolic link") << "dangling symlink" << "dangling";
-    QTest::newRow("missing folder") << "/no/such/folder/font.bin" << "font.bin";
+    QTest::newRow("missing file typed in an existing folder") << "missing"
+                                                              << "no-such-rom.bin";
+    QTest::newRow("directory") << "directory"
+                               << "roms";
+    QTest::newRow("FIFO without a writer") << "fifo"
+                                           << "pipe";
+    QTest::newRow("/dev/zero") << "/dev/zero"
+                               << "zero";
+    QTest::newRow("/dev/urandom") << "/dev/urandom"
+                                  << "urandom";
+    QTest::newRow("dangling symbolic link") << "dangling symlink"
+                                            << "dangling";
+    QTest::newRow("missing folder") << "/no/such/folder/font.bin"
+                                    << "font.bin";
 }
 
 // Anything but a regular file that opens is answered by the "Error" box and leaves the viewer as it was:
@@ -335,8 +366,10 @@ void TestRom::successfulOpenSwitches() {
     QVERIFY(v.platform.menuTicked(CmdBackgroundBlack));
     QCOMPARE(v.state.gridColour, (Colour{200, 100, 50}));
 
-    const auto rom = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-    const QImage expected = drawSheetRaster(rom, RasterOptions{1, 0, 0, backgroundBlack, Colour{200, 100, 50}});
+    const auto rom =
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    const QImage expected =
+        drawSheetRaster(rom, RasterOptions{1, 0, 0, backgroundBlack, Colour{200, 100, 50}});
     QCOMPARE(v.sheet(), expected);
 }
 

@@ -59,8 +59,14 @@ void compareWithModel(const QImage& image, const QByteArray& rom, const RasterOp
             const Colour want = modelPixel(rom, o, x / zoom, y / zoom);
             if (colourOfPixel(line[x]) != want)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is (%3,%4,%5), want (%6,%7,%8)")
-                                     .arg(x).arg(y).arg(colourOfPixel(line[x]).r).arg(colourOfPixel(line[x]).g)
-                                     .arg(colourOfPixel(line[x]).b).arg(want.r).arg(want.g).arg(want.b)));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(colourOfPixel(line[x]).r)
+                                     .arg(colourOfPixel(line[x]).g)
+                                     .arg(colourOfPixel(line[x]).b)
+                                     .arg(want.r)
+                                     .arg(want.g)
+                                     .arg(want.b)));
         }
     }
 }
@@ -133,7 +139,7 @@ std::optional<Psf> consoleFont() {
 class TestSheetRaster : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void firstBitLandsWhere_data();
     void firstBitLandsWhere();
     void secondSheetRowStarts_data();
@@ -184,7 +190,8 @@ void TestSheetRaster::firstBitLandsWhere() {
     v.load(rom);
     setOptions(v, o, 2);
     const QPoint z = white * 2;
-    QCOMPARE(whitePixels(v.sheet()), (QList<QPoint>{z, z + QPoint(1, 0), z + QPoint(0, 1), z + QPoint(1, 1)}));
+    QCOMPARE(whitePixels(v.sheet()),
+             (QList<QPoint>{z, z + QPoint(1, 0), z + QPoint(0, 1), z + QPoint(1, 1)}));
 }
 
 void TestSheetRaster::secondSheetRowStarts_data() {
@@ -234,7 +241,8 @@ void TestSheetRaster::gridInBackgroundColourKeepsGeometry() {
     QByteArray rom(2048, '\0');
     rom[0] = char(0x80);
     rom[8 * 33 + 7] = char(0x01);
-    const QImage sheet = drawSheetRaster(bytesOf(rom), RasterOptions{1, 0, 0, backgroundBlue, backgroundBlue});
+    const QImage sheet =
+        drawSheetRaster(bytesOf(rom), RasterOptions{1, 0, 0, backgroundBlue, backgroundBlue});
     QCOMPARE(sheet.size(), QSize(289, 73));
     QCOMPARE(whitePixels(sheet), (QList<QPoint>{QPoint(1, 1), QPoint(9 + 1 + 7, 9 + 1 + 7)}));
     for (int y = 0; y < sheet.height(); ++y)
@@ -284,7 +292,8 @@ void TestSheetRaster::fullRomMatchesModel() {
     }
     // Bytes past the limit are never drawn: a longer buffer gives the same sheet.
     const QByteArray longer = rom + QByteArray(1000, char(0xFF));
-    QCOMPARE(drawSheetRaster(bytesOf(longer), RasterOptions{}), drawSheetRaster(bytesOf(rom), RasterOptions{}));
+    QCOMPARE(drawSheetRaster(bytesOf(longer), RasterOptions{}),
+             drawSheetRaster(bytesOf(rom), RasterOptions{}));
 }
 
 void TestSheetRaster::shownSheetMatchesModel_data() {

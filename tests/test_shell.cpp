@@ -21,8 +21,8 @@ namespace {
 
 // One line of the menu as the user sees it, top to bottom in each pull-down.
 struct ShownEntry {
-    QString place;   // "File", or "Options > Zoom" inside a submenu
-    QString text;    // empty for a separator
+    QString place; // "File", or "Options > Zoom" inside a submenu
+    QString text;  // empty for a separator
     bool separator = false;
     bool submenu = false;
     bool enabled = false;
@@ -33,8 +33,8 @@ struct ShownEntry {
 
 void walk(QMenu* menu, const QString& place, QList<ShownEntry>& out) {
     for (QAction* a : menu->actions()) {
-        ShownEntry e{place, a->text(), a->isSeparator(), a->menu() != nullptr, a->isEnabled(),
-                     a->isCheckable(), a->isChecked(), a};
+        ShownEntry e{place,          a->text(),        a->isSeparator(), a->menu() != nullptr,
+                     a->isEnabled(), a->isCheckable(), a->isChecked(),   a};
         out << e;
         if (a->menu()) walk(a->menu(), place + QStringLiteral(" > ") + a->text(), out);
     }
@@ -53,7 +53,9 @@ QStringList outline(const QList<ShownEntry>& entries) {
     QStringList lines;
     for (const ShownEntry& e : entries)
         lines << (e.place.isEmpty() ? QString() : e.place + QStringLiteral(": ")) +
-                     (e.separator ? QStringLiteral("----") : e.text + (e.submenu && !e.place.isEmpty() ? QStringLiteral(" >") : QString()));
+                     (e.separator
+                          ? QStringLiteral("----")
+                          : e.text + (e.submenu && !e.place.isEmpty() ? QStringLiteral(" >") : QString()));
     return lines;
 }
 
@@ -69,7 +71,7 @@ bool allBlack(const QImage& image) {
 class TestShell : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void menuOutline();
     void menuItems_data();
     void menuItems();
@@ -141,25 +143,34 @@ void TestShell::menuItems_data() {
     QTest::addColumn<bool>("tickable");
     QTest::addColumn<bool>("ticked");
 
-    QTest::newRow("CmdOpen") << int(CmdOpen) << "File" << "Open" << true << false << false;
-    QTest::newRow("CmdExit") << int(CmdExit) << "File" << "Exit" << true << false << false;
-    QTest::newRow("CmdCopyAll") << int(CmdCopyAll) << "Edit" << "Copy all" << false << false << false;
-    QTest::newRow("CmdCopyWindow") << int(CmdCopyWindow) << "Edit" << "Copy window" << false << false << false;
-    QTest::newRow("CmdCopyCharacter") << int(CmdCopyCharacter) << "Edit" << "Copy character" << false << false
-                                      << false;
-    QTest::newRow("CmdFlipVertical") << int(CmdFlipVertical) << "Options" << "Flip vertical" << false << true
-                                     << false;
-    QTest::newRow("CmdFlipHorizontal") << int(CmdFlipHorizontal) << "Options" << "Flip horizontal" << false
-                                       << true << false;
-    QTest::newRow("CmdBackgroundBlack") << int(CmdBackgroundBlack) << "Options > Background" << "Black" << false
-                                        << true << false;
-    QTest::newRow("CmdBackgroundBlue") << int(CmdBackgroundBlue) << "Options > Background" << "Blue" << false
-                                       << true << true;
-    QTest::newRow("CmdZoom1") << int(CmdZoom1) << "Options > Zoom" << "1:1" << false << true << false;
-    QTest::newRow("CmdZoom2") << int(CmdZoom2) << "Options > Zoom" << "2:1" << false << true << true;
-    QTest::newRow("CmdGridToggle") << int(CmdGridToggle) << "Options > Grid" << "On" << false << false << false;
-    QTest::newRow("CmdGridColour") << int(CmdGridColour) << "Options > Grid" << "Color" << false << false << false;
-    QTest::newRow("CmdAbout") << int(CmdAbout) << "Help" << "About" << true << false << false;
+    QTest::newRow("CmdOpen") << int(CmdOpen) << "File"
+                             << "Open" << true << false << false;
+    QTest::newRow("CmdExit") << int(CmdExit) << "File"
+                             << "Exit" << true << false << false;
+    QTest::newRow("CmdCopyAll") << int(CmdCopyAll) << "Edit"
+                                << "Copy all" << false << false << false;
+    QTest::newRow("CmdCopyWindow") << int(CmdCopyWindow) << "Edit"
+                                   << "Copy window" << false << false << false;
+    QTest::newRow("CmdCopyCharacter") << int(CmdCopyCharacter) << "Edit"
+                                      << "Copy character" << false << false << false;
+    QTest::newRow("CmdFlipVertical") << int(CmdFlipVertical) << "Options"
+                                     << "Flip vertical" << false << true << false;
+    QTest::newRow("CmdFlipHorizontal") << int(CmdFlipHorizontal) << "Options"
+                                       << "Flip horizontal" << false << true << false;
+    QTest::newRow("CmdBackgroundBlack") << int(CmdBackgroundBlack) << "Options > Background"
+                                        << "Black" << false << true << false;
+    QTest::newRow("CmdBackgroundBlue") << int(CmdBackgroundBlue) << "Options > Background"
+                                       << "Blue" << false << true << true;
+    QTest::newRow("CmdZoom1") << int(CmdZoom1) << "Options > Zoom"
+                              << "1:1" << false << true << false;
+    QTest::newRow("CmdZoom2") << int(CmdZoom2) << "Options > Zoom"
+                              << "2:1" << false << true << true;
+    QTest::newRow("CmdGridToggle") << int(CmdGridToggle) << "Options > Grid"
+                                   << "On" << false << false << false;
+    QTest::newRow("CmdGridColour") << int(CmdGridColour) << "Options > Grid"
+                                   << "Color" << false << false << false;
+    QTest::newRow("CmdAbout") << int(CmdAbout) << "Help"
+                              << "About" << true << false << false;
 }
 
 // Each command by its id: where it sits, its text and its state right after start-up, read from the
@@ -175,7 +186,8 @@ void TestShell::menuItems() {
     QAction* action = v.platform.menuAction(id);
     QVERIFY(action);
     const QList<ShownEntry> shown = shownMenu(v.platform.menuBar());
-    const auto it = std::find_if(shown.begin(), shown.end(), [action](const ShownEntry& e) { return e.action == action; });
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [action](const ShownEntry& e) { return e.action == action; });
     QVERIFY2(it != shown.end(), "the command's action is not in the menu bar");
     QCOMPARE(it->place, place);
     QCOMPARE(it->text, text);
@@ -433,7 +445,8 @@ void TestShell::shutDownReleasesEverything() {
     shutDown(v.state, v.platform);
     QVERIFY(v.state.romData.empty());
     QCOMPARE(v.state.romData.capacity(), std::size_t(0));
-    for (const int id : {int(sheetImage), int(glyphImage), int(clipImage)}) QVERIFY(!v.platform.images.exists(id));
+    for (const int id : {int(sheetImage), int(glyphImage), int(clipImage)})
+        QVERIFY(!v.platform.images.exists(id));
     QVERIFY(!v.platform.windowExists(mainWindow));
     QVERIFY(!v.platform.windowExists(inspectorWindow));
     QVERIFY(!v.platform.menuBar());

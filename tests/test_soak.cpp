@@ -45,14 +45,18 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     QString openAnswer;
     std::optional<Colour> colourAnswer;
     std::vector<std::pair<QString, QString>> messages;
 
-    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return openAnswer; }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override {
+        return openAnswer;
+    }
     std::optional<Colour> chooseColour(QWidget*, Colour) override { return colourAnswer; }
-    void message(QWidget*, const QString& title, const QString& text) override { messages.emplace_back(title, text); }
+    void message(QWidget*, const QString& title, const QString& text) override {
+        messages.emplace_back(title, text);
+    }
 };
 
 struct RomFile {
@@ -75,7 +79,8 @@ QString describe(const SoakEvent& e, const std::vector<RomFile>& files) {
     case Kind::Menu: return QStringLiteral("menu %1 (colour answer %2)").arg(e.a).arg(e.b);
     case Kind::Open:
         return e.a < 0 ? QStringLiteral("open, cancelled") : QStringLiteral("open %1").arg(files[e.a].name);
-    case Kind::Click: return QStringLiteral("gadget %1 action %2 at %3,%4").arg(e.a).arg(e.b).arg(e.x).arg(e.y);
+    case Kind::Click:
+        return QStringLiteral("gadget %1 action %2 at %3,%4").arg(e.a).arg(e.b).arg(e.x).arg(e.y);
     case Kind::Wheel: return QStringLiteral("wheel %1 on target %2").arg(e.b).arg(e.a);
     case Kind::Drag: return QStringLiteral("scroll thumb to %1").arg(e.a);
     case Kind::CloseInspector: return QStringLiteral("close box of the inspector");
@@ -86,7 +91,8 @@ QString describe(const SoakEvent& e, const std::vector<RomFile>& files) {
 
 // Colour dialog answers: a cancel, the two background colours, the default green, white and a few others.
 const std::vector<std::optional<Colour>> colourAnswers{
-    std::nullopt, backgroundBlack, backgroundBlue, defaultGridGreen, inkWhite, Colour{1, 2, 3}, Colour{200, 0, 90},
+    std::nullopt, backgroundBlack, backgroundBlue,     defaultGridGreen,
+    inkWhite,     Colour{1, 2, 3}, Colour{200, 0, 90},
 };
 
 int envInt(const char* name, int fallback) {
@@ -113,13 +119,14 @@ std::uint32_t pixel(const QImage& image, int x, int y) {
 }
 
 class Soak {
-public:
+  public:
     struct Counts {
         int loads = 0, errors = 0, cancels = 0, inspectorOpenings = 0, copies = 0;
     };
     const Counts& counts() const { return counts_; }
 
-    Soak(ScriptedDialogs& dialogs, std::vector<RomFile> files) : dialogs_(dialogs), files_(std::move(files)) {}
+    Soak(ScriptedDialogs& dialogs, std::vector<RomFile> files)
+        : dialogs_(dialogs), files_(std::move(files)) {}
 
     // Applies one event as the loop would and returns the first broken invariant, or "".
     QString apply(ViewerState& s, Platform& p, const SoakEvent& e) {
@@ -133,7 +140,7 @@ public:
         return checkInvariants(s, p);
     }
 
-private:
+  private:
     QString handle(ViewerState& s, Platform& p, const SoakEvent& e) {
         QString& expectedMessage = expectedMessage_;
         expectedMessage.clear();
@@ -163,7 +170,8 @@ private:
                 } else {
                     loaded_ = &f;
                     ++counts_.loads;
-                    if (s.romSize != f.loadedSize) return QStringLiteral("romSize %1 after loading %2").arg(s.romSize).arg(f.name);
+                    if (s.romSize != f.loadedSize)
+                        return QStringLiteral("romSize %1 after loading %2").arg(s.romSize).arg(f.name);
                     if (inspectorOpen(p)) return QStringLiteral("a load left the inspector open");
                     if (s.mirrorBits || s.mirrorRows) return QStringLiteral("a load left a mirror on");
                 }
@@ -174,7 +182,8 @@ private:
             counts_.inspectorOpenings += !inspectorOpen(p);
             dispatch(s, p, GadgetEvent{e.a, GadgetAction(e.b), e.x, e.y});
             counts_.inspectorOpenings -= !inspectorOpen(p);
-            if (e.a == sheetView && e.b == int(GadgetAction::LeftClick) && s.plainHeight != 0 && !inspectorOpen(p))
+            if (e.a == sheetView && e.b == int(GadgetAction::LeftClick) && s.plainHeight != 0 &&
+                !inspectorOpen(p))
                 return QStringLiteral("a left click on the sheet did not open the inspector");
             break;
         case Kind::Wheel: {
@@ -190,7 +199,8 @@ private:
             break;
         case Kind::CloseMain:
             dispatch(s, p, CloseEvent{mainWindow});
-            if (!s.quitRequested || !p.windowExists(mainWindow)) return QStringLiteral("main close box mishandled");
+            if (!s.quitRequested || !p.windowExists(mainWindow))
+                return QStringLiteral("main close box mishandled");
             s.quitRequested = 0;
             break;
         }
@@ -200,7 +210,8 @@ private:
     QString checkMessages(std::size_t before, const QString& expectedTitle) const {
         const std::size_t shown = dialogs_.messages.size() - before;
         if (expectedTitle.isEmpty())
-            return shown == 0 ? QString() : QStringLiteral("unexpected box \"%1\"").arg(dialogs_.messages.back().first);
+            return shown == 0 ? QString()
+                              : QStringLiteral("unexpected box \"%1\"").arg(dialogs_.messages.back().first);
         if (shown != 1 || dialogs_.messages.back().first != expectedTitle)
             return QStringLiteral("expected one \"%1\" box, got %2").arg(expectedTitle).arg(shown);
         return {};
@@ -210,18 +221,20 @@ private:
         QSize want;
         if (command == CmdCopyAll && p.menuEnabled(CmdCopyAll) && s.sheetHeight > 0)
             want = QSize(s.sheetWidth * s.zoom, s.sheetHeight * s.zoom);
-        else if (command == CmdCopyWindow && loaded_)
-            want = QSize(viewWidth(s), viewHeight(s));
-        else if (command == CmdCopyCharacter && inspectorOpen(p))
-            want = QSize(128, 128);
-        else
-            return {};
+        else if (command == CmdCopyWindow && loaded_) want = QSize(viewWidth(s), viewHeight(s));
+        else if (command == CmdCopyCharacter && inspectorOpen(p)) want = QSize(128, 128);
+        else return {};
         ++counts_.copies;
         const QSize got = clipboardPictureSize();
         if (got != want)
             return QStringLiteral("copy %1 put %2x%3 on the clipboard (was %4x%5), expected %6x%7")
-                .arg(command).arg(got.width()).arg(got.height()).arg(before.width()).arg(before.height())
-                .arg(want.width()).arg(want.height());
+                .arg(command)
+                .arg(got.width())
+                .arg(got.height())
+                .arg(before.width())
+                .arg(before.height())
+                .arg(want.width())
+                .arg(want.height());
         return {};
     }
 
@@ -229,32 +242,47 @@ private:
         // The state holds only allowed values.
         if (s.zoom != 1 && s.zoom != 2) return QStringLiteral("zoom %1").arg(s.zoom);
         if (s.gridOn != 0 && s.gridOn != 1) return QStringLiteral("gridOn %1").arg(s.gridOn);
-        if ((s.mirrorBits | s.mirrorRows) & ~1) return QStringLiteral("mirror flags %1 %2").arg(s.mirrorBits).arg(s.mirrorRows);
-        if (!(s.background == backgroundBlue) && !(s.background == backgroundBlack)) return QStringLiteral("background");
+        if ((s.mirrorBits | s.mirrorRows) & ~1)
+            return QStringLiteral("mirror flags %1 %2").arg(s.mirrorBits).arg(s.mirrorRows);
+        if (!(s.background == backgroundBlue) && !(s.background == backgroundBlack))
+            return QStringLiteral("background");
         if (s.romSize < 0 || s.romSize > maxRomSize || std::size_t(s.romSize) != s.romData.size() ||
             s.plainHeight != s.romSize / 32)
-            return QStringLiteral("rom fields %1 %2 %3").arg(s.romSize).arg(s.romData.size()).arg(s.plainHeight);
+            return QStringLiteral("rom fields %1 %2 %3")
+                .arg(s.romSize)
+                .arg(s.romData.size())
+                .arg(s.plainHeight);
         if (s.quitRequested) return QStringLiteral("quitRequested set");
 
         // Ticks, texts and enabled items mirror the state.
-        struct Tick { int id; bool want; };
+        struct Tick {
+            int id;
+            bool want;
+        };
         const Tick ticks[] = {{CmdBackgroundBlue, s.background == backgroundBlue},
                               {CmdBackgroundBlack, s.background == backgroundBlack},
-                              {CmdZoom1, s.zoom == 1}, {CmdZoom2, s.zoom == 2},
-                              {CmdFlipVertical, s.mirrorBits == 1}, {CmdFlipHorizontal, s.mirrorRows == 1}};
+                              {CmdZoom1, s.zoom == 1},
+                              {CmdZoom2, s.zoom == 2},
+                              {CmdFlipVertical, s.mirrorBits == 1},
+                              {CmdFlipHorizontal, s.mirrorRows == 1}};
         for (const Tick& t : ticks)
-            if (p.menuTicked(t.id) != t.want) return QStringLiteral("tick of command %1 is %2").arg(t.id).arg(!t.want);
+            if (p.menuTicked(t.id) != t.want)
+                return QStringLiteral("tick of command %1 is %2").arg(t.id).arg(!t.want);
         if (p.menuText(CmdGridToggle) != (s.gridOn ? QStringLiteral("Off") : QStringLiteral("On")))
-            return QStringLiteral("grid item reads \"%1\" with gridOn %2").arg(p.menuText(CmdGridToggle)).arg(s.gridOn);
+            return QStringLiteral("grid item reads \"%1\" with gridOn %2")
+                .arg(p.menuText(CmdGridToggle))
+                .arg(s.gridOn);
         const bool open = p.windowExists(inspectorWindow);
-        if (p.menuEnabled(CmdCopyCharacter) != open) return QStringLiteral("Copy character enabled %1, inspector open %2").arg(!open).arg(open);
+        if (p.menuEnabled(CmdCopyCharacter) != open)
+            return QStringLiteral("Copy character enabled %1, inspector open %2").arg(!open).arg(open);
         for (int id = CmdCopyAll; id <= CmdGridColour; ++id)
             if (id != CmdCopyCharacter && p.menuEnabled(id) != (loaded_ != nullptr))
                 return QStringLiteral("command %1 enabled %2").arg(id).arg(p.menuEnabled(id));
         for (int id : {CmdOpen, CmdExit, CmdAbout})
             if (!p.menuEnabled(id)) return QStringLiteral("command %1 disabled").arg(id);
         const QString title = loaded_ ? programTitle + QStringLiteral(" - ") + loaded_->name : programTitle;
-        if (p.widget(mainWindow)->windowTitle() != title) return QStringLiteral("title \"%1\"").arg(p.widget(mainWindow)->windowTitle());
+        if (p.widget(mainWindow)->windowTitle() != title)
+            return QStringLiteral("title \"%1\"").arg(p.widget(mainWindow)->windowTitle());
 
         if (const QString layout = checkLayout(s, p); !layout.isEmpty()) return layout;
         return open ? checkInspector(s, p) : QString();
@@ -273,20 +301,33 @@ private:
         const QSize window = p.innerSize(mainWindow), scroller = p.scrollerSize();
         if (window != QSize(scrollerW, viewH + p.menuBarHeight()))
             return QStringLiteral("main window %1x%2").arg(window.width()).arg(window.height());
-        if (scroller != QSize(scrollerW, viewH)) return QStringLiteral("scroller %1x%2").arg(scroller.width()).arg(scroller.height());
+        if (scroller != QSize(scrollerW, viewH))
+            return QStringLiteral("scroller %1x%2").arg(scroller.width()).arg(scroller.height());
         if (p.innerWidth() != innerW || p.innerHeight() != innerH)
-            return QStringLiteral("inner %1x%2, expected %3x%4").arg(p.innerWidth()).arg(p.innerHeight()).arg(innerW).arg(innerH);
+            return QStringLiteral("inner %1x%2, expected %3x%4")
+                .arg(p.innerWidth())
+                .arg(p.innerHeight())
+                .arg(innerW)
+                .arg(innerH);
         if (p.images.width(sheetImage) != innerW || p.images.height(sheetImage) != innerH)
-            return QStringLiteral("sheet image %1x%2").arg(p.images.width(sheetImage)).arg(p.images.height(sheetImage));
+            return QStringLiteral("sheet image %1x%2")
+                .arg(p.images.width(sheetImage))
+                .arg(p.images.height(sheetImage));
         // A sheet without pixel rows (fewer than 32 bytes, no grid) shows an empty view of either width.
         const ImageView* view = p.imageView(sheetView);
         if (!view || (innerH > 0 ? view->size() != QSize(innerW, innerH) : !view->size().isEmpty()))
-            return QStringLiteral("sheet view %1x%2").arg(view ? view->width() : -1).arg(view ? view->height() : -1);
-        if (p.scrollStep() != (8 + g) * z && loaded_) return QStringLiteral("scroll step %1").arg(p.scrollStep());
+            return QStringLiteral("sheet view %1x%2")
+                .arg(view ? view->width() : -1)
+                .arg(view ? view->height() : -1);
+        if (p.scrollStep() != (8 + g) * z && loaded_)
+            return QStringLiteral("scroll step %1").arg(p.scrollStep());
         const int viewport = p.scroller()->viewport()->height();
         const int pos = p.verticalPosition();
         if (pos < 0 || pos > std::max(0, innerH - viewport) || pos > std::max(0, innerH - viewH))
-            return QStringLiteral("scroll position %1, inner %2, viewport %3").arg(pos).arg(innerH).arg(viewport);
+            return QStringLiteral("scroll position %1, inner %2, viewport %3")
+                .arg(pos)
+                .arg(innerH)
+                .arg(viewport);
         return {};
     }
 
@@ -298,11 +339,13 @@ private:
         char range[32];
         std::snprintf(range, sizeof range, "0x%05X - 0x%05X", unsigned(offset), unsigned(offset + 7));
         if (p.statusText(inspectorStatus) != QLatin1String(range))
-            return QStringLiteral("inspector reads \"%1\", pick names %2").arg(p.statusText(inspectorStatus), QLatin1String(range));
+            return QStringLiteral("inspector reads \"%1\", pick names %2")
+                .arg(p.statusText(inspectorStatus), QLatin1String(range));
         // The picture is the picked glyph's square of the sheet on view, each pixel a 16 x 16 block.
         const QImage* glyph = p.images.handle(glyphImage);
         const QImage* sheet = p.images.handle(sheetImage);
-        if (!glyph || glyph->size() != QSize(128, 128) || !sheet) return QStringLiteral("glyph picture missing");
+        if (!glyph || glyph->size() != QSize(128, 128) || !sheet)
+            return QStringLiteral("glyph picture missing");
         const int x0 = s.pickX + s.gridOn * s.zoom, y0 = s.pickY + s.gridOn * s.zoom;
         for (int v = 0; v < 8; ++v)
             for (int u = 0; u < 8; ++u) {
@@ -323,12 +366,12 @@ private:
 };
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed) : engine_(seed) {}
     int below(int n) { return int(engine_() % std::uint32_t(n)); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
@@ -356,7 +399,9 @@ SoakEvent nextEvent(Random& r, const Platform& p, int fileCount) {
         e.kind = Kind::Wheel;
         e.a = r.below(4) == 0 ? r.between(1, 2) : 0;
         const int kinds = r.below(4);
-        e.b = kinds == 0 ? r.between(-119, 119) : kinds == 1 ? r.between(-32768, 32767) : 120 * r.between(-4, 4);
+        e.b = kinds == 0   ? r.between(-119, 119)
+              : kinds == 1 ? r.between(-32768, 32767)
+                           : 120 * r.between(-4, 4);
     } else if (roll < 94) {
         e.kind = Kind::Drag;
         e.a = r.below(4) == 0 ? r.between(-50, height + 50) : r.between(0, std::max(0, height - 64));
@@ -396,7 +441,7 @@ class SoakTest : public QObject {
         return b;
     }
 
-private slots:
+  private slots:
     void randomEventsKeepEveryInvariant() {
         QVERIFY(dir_.isValid());
         std::vector<RomFile> files;
@@ -439,7 +484,8 @@ private slots:
         qInfo("soak: %d loads, %d failed opens, %d cancels, %d inspector openings, %d copies checked",
               n.loads, n.errors, n.cancels, n.inspectorOpenings, n.copies);
         if (!failure.isEmpty()) {
-            std::fprintf(stderr, "soak seed %u failed after %zu events; the events were:\n", seed, history.size());
+            std::fprintf(stderr, "soak seed %u failed after %zu events; the events were:\n", seed,
+                         history.size());
             for (std::size_t i = 0; i < history.size(); ++i)
                 std::fprintf(stderr, "%6zu %s\n", i + 1, qPrintable(describe(history[i], files)));
         }
@@ -466,7 +512,8 @@ private slots:
         auto loadAndPick = [&](int i) {
             dialogs.openAnswer = paths[std::size_t(i) % paths.size()];
             dispatchMenu(state, platform, CmdOpen);
-            dispatch(state, platform, GadgetEvent{sheetView, GadgetAction::LeftClick, 40 + i % 300, 20 + i % 900});
+            dispatch(state, platform,
+                     GadgetEvent{sheetView, GadgetAction::LeftClick, 40 + i % 300, 20 + i % 900});
             QCoreApplication::processEvents(); // as the loop does between two events
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };

@@ -30,7 +30,7 @@ void settle() { QCoreApplication::processEvents(); }
 class TestWheel : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void hookRule_data();
     void hookRule();
     void hookOnViewer_data();
@@ -117,8 +117,7 @@ void TestWheel::hookOnViewer() {
     settle();
     v.platform.setVerticalPosition(start);
     QCOMPARE(v.platform.verticalPosition(), start);
-    const int answer =
-        wheelCallback(v.state, v.platform, mainWindow, WM_MOUSEWHEEL, wheelParam(delta), 0);
+    const int answer = wheelCallback(v.state, v.platform, mainWindow, WM_MOUSEWHEEL, wheelParam(delta), 0);
     QCOMPARE(answer, hookContinue);
     QCOMPARE(v.platform.verticalPosition(), expected);
 }
@@ -173,9 +172,10 @@ void TestWheel::scrollerPath() {
     if (gridOn) v.command(CmdGridToggle);
     settle();
     v.platform.setVerticalPosition(start);
-    QWidget* widget = target == "viewport"    ? v.platform.scroller()->viewport()
-                      : target == "scrollBar" ? static_cast<QWidget*>(v.platform.scroller()->verticalScrollBar())
-                                              : v.platform.imageView(sheetView);
+    QWidget* widget = target == "viewport" ? v.platform.scroller()->viewport()
+                      : target == "scrollBar"
+                          ? static_cast<QWidget*>(v.platform.scroller()->verticalScrollBar())
+                          : v.platform.imageView(sheetView);
     QVERIFY(widget);
     QVERIFY(v.platform.handleWheel(widget, delta, shift ? Qt::ShiftModifier : Qt::NoModifier));
     QCOMPARE(v.platform.verticalPosition(), expected);
@@ -240,13 +240,14 @@ void TestWheel::realWheelEventMovesOneStep() {
     v.load(ViewerFixture::patternRom(4096));
     settle();
     v.platform.setVerticalPosition(32);
-    QWidget* widget = target == "viewport"    ? v.platform.scroller()->viewport()
-                      : target == "scrollBar" ? static_cast<QWidget*>(v.platform.scroller()->verticalScrollBar())
-                                              : v.platform.imageView(sheetView);
+    QWidget* widget = target == "viewport" ? v.platform.scroller()->viewport()
+                      : target == "scrollBar"
+                          ? static_cast<QWidget*>(v.platform.scroller()->verticalScrollBar())
+                          : v.platform.imageView(sheetView);
     QVERIFY(widget);
     const QPointF local(4, 40);
-    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &event);
     settle();
     QCOMPARE(v.platform.verticalPosition(), expected);

@@ -26,7 +26,7 @@ void settle() { QCoreApplication::processEvents(); }
 class TestZoomGrid : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void scrollKeepsTopRow_data();
     void scrollKeepsTopRow();
     void sameZoomChangesNothing_data();
@@ -51,7 +51,8 @@ void TestZoomGrid::scrollKeepsTopRow_data() {
     QTest::newRow("1:1 from 48") << false << 48 << QList<int>{CmdZoom1} << 24;
     QTest::newRow("1:1 then 2:1 from 48") << false << 48 << QList<int>{CmdZoom1, CmdZoom2} << 48;
     QTest::newRow("grid on from 48") << false << 48 << QList<int>{CmdGridToggle} << 54;
-    QTest::newRow("grid on then off from 48") << false << 48 << QList<int>{CmdGridToggle, CmdGridToggle} << 48;
+    QTest::newRow("grid on then off from 48")
+        << false << 48 << QList<int>{CmdGridToggle, CmdGridToggle} << 48;
     QTest::newRow("grid off at 2:1 from 17") << true << 17 << QList<int>{CmdGridToggle} << 16;
     QTest::newRow("grid off at 2:1 from 18") << true << 18 << QList<int>{CmdGridToggle} << 16;
     QTest::newRow("1:1 from an odd position truncates") << false << 49 << QList<int>{CmdZoom1} << 24;
@@ -152,11 +153,12 @@ void TestZoomGrid::layoutInForce_data() {
     QTest::newRow("1:1 without grid") << QList<int>{CmdZoom1} << 1 << 0 << QSize(274, 64) << QSize(256, 128);
     QTest::newRow("1:1 with grid") << QList<int>{CmdZoom1, CmdGridToggle} << 1 << 1 << QSize(307, 73)
                                    << QSize(289, 145);
-    QTest::newRow("2:1 with grid") << QList<int>{CmdGridToggle} << 2 << 1 << QSize(596, 146) << QSize(578, 290);
-    QTest::newRow("grid on, 1:1, 2:1") << QList<int>{CmdGridToggle, CmdZoom1, CmdZoom2} << 2 << 1
-                                       << QSize(596, 146) << QSize(578, 290);
-    QTest::newRow("grid on and off at 1:1") << QList<int>{CmdZoom1, CmdGridToggle, CmdGridToggle} << 1 << 0
-                                            << QSize(274, 64) << QSize(256, 128);
+    QTest::newRow("2:1 with grid") << QList<int>{CmdGridToggle} << 2 << 1 << QSize(596, 146)
+                                   << QSize(578, 290);
+    QTest::newRow("grid on, 1:1, 2:1")
+        << QList<int>{CmdGridToggle, CmdZoom1, CmdZoom2} << 2 << 1 << QSize(596, 146) << QSize(578, 290);
+    QTest::newRow("grid on and off at 1:1")
+        << QList<int>{CmdZoom1, CmdGridToggle, CmdGridToggle} << 1 << 0 << QSize(274, 64) << QSize(256, 128);
 }
 
 void TestZoomGrid::layoutInForce() {
@@ -171,7 +173,8 @@ void TestZoomGrid::layoutInForce() {
 
     QCOMPARE(v.state.zoom, zoom);
     QCOMPARE(v.state.gridOn, gridOn);
-    QCOMPARE(v.platform.innerSize(mainWindow), QSize(scroller.width(), scroller.height() + v.platform.menuBarHeight()));
+    QCOMPARE(v.platform.innerSize(mainWindow),
+             QSize(scroller.width(), scroller.height() + v.platform.menuBarHeight()));
     QCOMPARE(v.platform.scrollerSize(), scroller);
     QCOMPARE(QSize(v.platform.innerWidth(), v.platform.innerHeight()), sheet);
     QCOMPARE(QSize(v.platform.images.width(sheetImage), v.platform.images.height(sheetImage)), sheet);
@@ -189,9 +192,8 @@ void TestZoomGrid::zoomRescalesWithoutRedrawing() {
     ViewerFixture v;
     const QByteArray rom = ViewerFixture::patternRom(4096);
     v.load(rom);
-    const QImage oneToOne =
-        drawSheetRaster({reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())},
-                        RasterOptions{});
+    const QImage oneToOne = drawSheetRaster(
+        {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())}, RasterOptions{});
     QCOMPARE(*v.platform.images.handle(sheetImage), scaleNearest(oneToOne, 512, 256));
 
     std::fill(v.state.romData.begin(), v.state.romData.end(), std::uint8_t(0xFF));
@@ -226,7 +228,8 @@ void TestZoomGrid::ticksFollowTriggeredActions() {
         v.handleEvents();
         QCOMPARE(v.platform.menuAction(CmdZoom1)->isChecked(), v.state.zoom == 1);
         QCOMPARE(v.platform.menuAction(CmdZoom2)->isChecked(), v.state.zoom == 2);
-        QCOMPARE(v.platform.menuText(CmdGridToggle), v.state.gridOn ? QStringLiteral("Off") : QStringLiteral("On"));
+        QCOMPARE(v.platform.menuText(CmdGridToggle),
+                 v.state.gridOn ? QStringLiteral("Off") : QStringLiteral("On"));
         QVERIFY(!v.platform.menuAction(CmdGridToggle)->isChecked());
     }
 }

@@ -23,7 +23,7 @@
 
 // Dialogs that never block. An empty answer queue means the user cancels.
 class FakeDialogs : public Dialogs {
-public:
+  public:
     struct OpenRequest {
         QString title;
         QString defaultName;
@@ -131,7 +131,9 @@ struct ViewerFixture {
         while (const std::optional<Event> event = platform.takeEvent()) dispatch(state, platform, *event);
     }
     // A left click on the sheet view at a point of the view (zoomed sheet coordinates).
-    void click(int x, int y) { dispatch(state, platform, GadgetEvent{sheetView, GadgetAction::LeftClick, x, y}); }
+    void click(int x, int y) {
+        dispatch(state, platform, GadgetEvent{sheetView, GadgetAction::LeftClick, x, y});
+    }
 
     // A copy of an image's pixels; null when the image does not exist.
     QImage image(int id) const {

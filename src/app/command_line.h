@@ -11,9 +11,9 @@ class Platform;
 inline const QString desktopFileId = QStringLiteral("io.github.chargaze.Chargaze");
 
 struct CommandLine {
-    bool run = true;   // false: print out and err and end with exitCode, without opening a window
+    bool run = true; // false: print out and err and end with exitCode, without opening a window
     int exitCode = 0;
-    QString file;      // the ROM to open after start-up; empty for none
+    QString file; // the ROM to open after start-up; empty for none
     QString out;
     QString err;
 };

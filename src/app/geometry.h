@@ -9,12 +9,16 @@ constexpr int scrollBarRoom = 18;
 
 constexpr int cellSize(int gridOn) { return 8 + gridOn; }
 constexpr int sheetWidthFor(int gridOn) { return 256 + 33 * gridOn; }
-constexpr int sheetHeightFor(int plainHeight, int gridOn) { return plainHeight + (plainHeight / 8 + 1) * gridOn; }
+constexpr int sheetHeightFor(int plainHeight, int gridOn) {
+    return plainHeight + (plainHeight / 8 + 1) * gridOn;
+}
 constexpr int viewWidth(int zoom, int gridOn) { return sheetWidthFor(gridOn) * zoom; }
 constexpr int viewHeight(int zoom, int gridOn) { return (64 + 9 * gridOn) * zoom; }
 constexpr int scrollerWidth(int zoom, int gridOn) { return viewWidth(zoom, gridOn) + scrollBarRoom; }
 // The main window's area below the title bar: the menu bar over the scroller.
-constexpr int windowHeight(int zoom, int gridOn, int menuBarHeight) { return viewHeight(zoom, gridOn) + menuBarHeight; }
+constexpr int windowHeight(int zoom, int gridOn, int menuBarHeight) {
+    return viewHeight(zoom, gridOn) + menuBarHeight;
+}
 constexpr int zoomedCell(int zoom, int gridOn) { return cellSize(gridOn) * zoom; }
 constexpr int scrollStepFor(int zoom, int gridOn) { return zoomedCell(zoom, gridOn); }
 

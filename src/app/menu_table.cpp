@@ -7,7 +7,9 @@ namespace {
 using K = MenuEntry::Kind;
 
 MenuEntry title(const char* text) { return {K::Title, -1, QString::fromUtf8(text)}; }
-MenuEntry item(int id, const char* text, bool enabled) { return {K::Item, id, QString::fromUtf8(text), enabled}; }
+MenuEntry item(int id, const char* text, bool enabled) {
+    return {K::Item, id, QString::fromUtf8(text), enabled};
+}
 MenuEntry tickItem(int id, const char* text, bool ticked) {
     return {K::Item, id, QString::fromUtf8(text), false, ticked, true};
 }

@@ -48,8 +48,7 @@ void startUp(ViewerState& s, Platform& p) {
     s.zoom = 2;
     p.setMenuTicked(CmdZoom2, true);
     p.images.create(sheetImage, startSheetWidth, startHeight);
-    p.createScroller(mainWindow, startWidth, startHeight, startSheetWidth, startHeight,
-                     scrollStepFor(2, 0));
+    p.createScroller(mainWindow, startWidth, startHeight, startSheetWidth, startHeight, scrollStepFor(2, 0));
     p.createImageView(sheetView, mainWindow, 0, 0, sheetImage);
     p.showWindow(mainWindow);
     s.mirrorBits = s.mirrorRows = s.plainHeight = 0;
@@ -114,4 +113,6 @@ QString aboutText() {
                                          "Written with Qt by the Chargaze developers.");
 }
 
-void showAbout(Platform& p) { p.dialogs().message(p.widget(mainWindow), QStringLiteral("About"), aboutText()); }
+void showAbout(Platform& p) {
+    p.dialogs().message(p.widget(mainWindow), QStringLiteral("About"), aboutText());
+}

@@ -8,9 +8,7 @@ Cell pickCell(Point click, int zoom, int gridOn, int plainHeight) {
     return {std::min(at.column, glyphsPerRow - 1), std::min(at.row, lastRow)};
 }
 
-QString hex5(int value) {
-    return QStringLiteral("%1").arg(uint(value), 5, 16, QLatin1Char('0')).toUpper();
-}
+QString hex5(int value) { return QStringLiteral("%1").arg(uint(value), 5, 16, QLatin1Char('0')).toUpper(); }
 
 QString byteRangeText(int offset) {
     return QStringLiteral("0x") + hex5(offset) + QStringLiteral(" - 0x") + hex5(offset + 7);

@@ -58,9 +58,7 @@ void closeInspector(ViewerState&, Platform& p) {
     p.setMenuEnabled(CmdCopyCharacter, false);
 }
 
-PickedCell pickedCell(const ViewerState& s) {
-    return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn)};
-}
+PickedCell pickedCell(const ViewerState& s) { return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn)}; }
 
 void followPick(ViewerState& s, Platform& p, PickedCell picked) {
     if (!inspectorOpen(p)) return;

@@ -8,7 +8,7 @@
 class QWidget;
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // The filter text holds description and pattern pairs separated by "|". Returns the full path, or ""
     // when the user cancels.
@@ -21,7 +21,7 @@ public:
 };
 
 class QtDialogs : public Dialogs {
-public:
+  public:
     QString openFile(QWidget* parent, const QString& title, const QString& defaultName,
                      const QString& filterText, int filterIndex) override;
     std::optional<Colour> chooseColour(QWidget* parent, Colour preset) override;

@@ -90,7 +90,9 @@ void writeDib(const QImage& src, char* out) {
     for (std::thread& worker : workers) worker.join();
 }
 
-qint64 dibBytes(const QImage& image) { return dibHeaderSize + qint64(dibRowBytes(image.width())) * image.height(); }
+qint64 dibBytes(const QImage& image) {
+    return dibHeaderSize + qint64(dibRowBytes(image.width())) * image.height();
+}
 
 QImage asRgb32(const QImage& image) {
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);

@@ -62,16 +62,18 @@ QImage general(const QImage& src, int width, int height) {
 
 QImage scaleNearest(const QImage& source, int width, int height) {
     if (width <= 0 || height <= 0) return QImage(qMax(width, 0), qMax(height, 0), QImage::Format_RGB32);
-    const QImage src = source.format() == QImage::Format_RGB32 ? source
-                                                               : source.convertToFormat(QImage::Format_RGB32);
+    const QImage src =
+        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     if (src.isNull() || src.width() == 0 || src.height() == 0) {
         QImage black(width, height, QImage::Format_RGB32);
         black.fill(0xFF000000u);
         return black;
     }
-    if (width % src.width() == 0 && height % src.height() == 0 && width / src.width() == height / src.height())
+    if (width % src.width() == 0 && height % src.height() == 0 &&
+        width / src.width() == height / src.height())
         return enlarge(src, width / src.width());
-    if (src.width() % width == 0 && src.height() % height == 0 && src.width() / width == src.height() / height)
+    if (src.width() % width == 0 && src.height() % height == 0 &&
+        src.width() / width == src.height() / height)
         return reduce(src, src.width() / width);
     return general(src, width, height);
 }

@@ -111,8 +111,14 @@ void ImageStore::line(int x1, int y1, int x2, int y2, Colour colour) {
         plot(x1, y1, colour);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 

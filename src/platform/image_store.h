@@ -9,7 +9,7 @@
 #include <optional>
 
 class ImageStore {
-public:
+  public:
     // Every pixel black; an image already under the number is freed first.
     void create(int id, int width, int height);
     bool exists(int id) const;
@@ -34,7 +34,7 @@ public:
     const QImage* handle(int id) const;
     QImage* pixels(int id);
 
-private:
+  private:
     struct Stored {
         QImage pixels;
         int width = 0;

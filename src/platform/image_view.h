@@ -7,7 +7,7 @@
 #include <functional>
 
 class ImageView : public QWidget {
-public:
+  public:
     using ClickHandler = std::function<void(GadgetAction, QPoint)>;
 
     explicit ImageView(QWidget* parent = nullptr);
@@ -18,12 +18,12 @@ public:
     const QImage* image() const { return source_ ? source_() : nullptr; }
     void setClickHandler(ClickHandler handler) { onClick_ = std::move(handler); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     Source source_;
     ClickHandler onClick_;
 };

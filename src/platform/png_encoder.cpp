@@ -27,7 +27,8 @@ std::optional<std::vector<std::uint32_t>> paletteOf(const QImage& src) {
         std::uint32_t unknown = 0;
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = in[x] & rgbMask;
-            unknown |= std::uint32_t(p != c0) & std::uint32_t(p != c1) & std::uint32_t(p != c2) & std::uint32_t(p != c3);
+            unknown |= std::uint32_t(p != c0) & std::uint32_t(p != c1) & std::uint32_t(p != c2) &
+                       std::uint32_t(p != c3);
         }
         if (unknown == 0) continue;
         for (int x = 0; x < width; ++x) {
@@ -50,11 +51,12 @@ int depthFor(std::size_t colours) {
 
 // One row of the picture as palette indices packed `depth` bits each, leftmost pixel in the high bits.
 class RowPacker {
-public:
+  public:
     RowPacker(const std::vector<std::uint32_t>& colours, int depth, int width)
         : colours_(colours), depth_(depth), width_(width), row_(std::size_t(rowBytes(depth, width))),
           indices_(row_.size() * std::size_t(8 / depth), 0) {
-        for (std::size_t i = 0; i < first_.size(); ++i) first_[i] = i < colours.size() ? colours[i] : noColour;
+        for (std::size_t i = 0; i < first_.size(); ++i)
+            first_[i] = i < colours.size() ? colours[i] : noColour;
     }
 
     static int rowBytes(int depth, int width) { return (width * depth + 7) / 8; }
@@ -66,7 +68,7 @@ public:
         return row_.data();
     }
 
-private:
+  private:
     // Up to four colours: the indices come from comparisons alone, in a loop the compiler vectorises, and
     // are then gathered into whole bytes.
     template <int Depth> void packFew(const std::uint32_t* in) {
@@ -92,7 +94,8 @@ private:
         std::fill(row_.begin(), row_.end(), 0);
         const int perByte = 8 / depth_;
         for (int x = 0; x < width_; ++x) {
-            const auto index = unsigned(std::find(colours_.begin(), colours_.end(), in[x] & rgbMask) - colours_.begin());
+            const auto index =
+                unsigned(std::find(colours_.begin(), colours_.end(), in[x] & rgbMask) - colours_.begin());
             row_[std::size_t(x / perByte)] |= std::uint8_t(index << (8 - depth_ * (x % perByte + 1)));
         }
     }
@@ -229,7 +232,8 @@ QByteArray writeTrueColourPng(const QImage& image) {
 
 QByteArray encodePng(const QImage& image) {
     if (image.isNull()) return {};
-    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const std::optional<std::vector<std::uint32_t>> colours = paletteOf(rgb);
     return colours ? writePalettePng(rgb, *colours) : writeTrueColourPng(rgb);
 }

@@ -41,10 +41,10 @@ QString droppedFile(const QMimeData* data) {
 // A top-level window whose close box only reports the request; the viewer decides what closes. The main
 // window also takes a dropped file and reports it.
 class PlatformWindow : public QMainWindow {
-public:
+  public:
     PlatformWindow(Platform& platform, int id) : platform_(platform), id_(id) {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         platform_.windowCloseRequested(id_);
@@ -67,7 +67,7 @@ protected:
         platform_.postEvent(DropEvent{path.toStdString()});
     }
 
-private:
+  private:
     Platform& platform_;
     int id_;
 };
@@ -355,7 +355,8 @@ void Platform::createImageView(int gadget, int window, int x, int y, int imageId
 }
 
 void Platform::setViewImage(int gadget, int imageId) {
-    if (ImageView* view = imageView(gadget)) view->setSource([this, imageId] { return images.handle(imageId); });
+    if (ImageView* view = imageView(gadget))
+        view->setSource([this, imageId] { return images.handle(imageId); });
 }
 
 ImageView* Platform::imageView(int gadget) const {

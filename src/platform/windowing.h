@@ -34,7 +34,7 @@ constexpr int hookContinue = 0;
 using MessageHook = std::function<int(int window, int message, quint64 wParam, qint64 lParam)>;
 
 class Platform : public QObject {
-public:
+  public:
     Platform();
     ~Platform() override;
 
@@ -45,7 +45,8 @@ public:
     void setIcon(const QIcon& icon) { icon_ = icon; }
 
     // Windows. The inner size is the client area; the main window's client area holds its menu bar.
-    void openWindow(int id, int x, int y, int innerWidth, int innerHeight, const QString& title, bool centred);
+    void openWindow(int id, int x, int y, int innerWidth, int innerHeight, const QString& title,
+                    bool centred);
     bool windowExists(int id) const;
     void showWindow(int id);
     void setWindowTitle(int id, const QString& title);
@@ -117,10 +118,10 @@ public:
     // Wheel handling in the main window's tree; exposed so tests can feed it turns directly.
     bool handleWheel(QWidget* target, int angleDelta, Qt::KeyboardModifiers modifiers);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     friend class PlatformWindow;
     void windowCloseRequested(int id) { postEvent(CloseEvent{id}); }
     bool inScroller(QWidget* widget) const;

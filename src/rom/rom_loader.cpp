@@ -17,7 +17,7 @@
 namespace {
 
 class FileHandle {
-public:
+  public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
@@ -26,7 +26,7 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 

@@ -45,7 +45,9 @@ void chooseBackground(ViewerState& s, Platform& p, Colour background) {
 } // namespace
 
 void flipVerticalCommand(ViewerState& s, Platform& p) { toggleMirror(s, p, s.mirrorBits, CmdFlipVertical); }
-void flipHorizontalCommand(ViewerState& s, Platform& p) { toggleMirror(s, p, s.mirrorRows, CmdFlipHorizontal); }
+void flipHorizontalCommand(ViewerState& s, Platform& p) {
+    toggleMirror(s, p, s.mirrorRows, CmdFlipHorizontal);
+}
 void backgroundBlackCommand(ViewerState& s, Platform& p) { chooseBackground(s, p, backgroundBlack); }
 void backgroundBlueCommand(ViewerState& s, Platform& p) { chooseBackground(s, p, backgroundBlue); }
 

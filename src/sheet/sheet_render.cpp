@@ -8,8 +8,8 @@ void renderSheet(ViewerState& s, Platform& p) {
     s.sheetWidth = sheetWidthFor(s.gridOn);
     s.sheetHeight = sheetHeightFor(s.plainHeight, s.gridOn);
     const RasterOptions options{s.gridOn, s.mirrorBits, s.mirrorRows, s.background, s.gridColour};
-    const auto bytes = std::span<const std::uint8_t>(s.romData.data(),
-                                                     std::min<std::size_t>(s.romData.size(), std::size_t(s.romSize)));
+    const auto bytes = std::span<const std::uint8_t>(
+        s.romData.data(), std::min<std::size_t>(s.romData.size(), std::size_t(s.romSize)));
     // The old picture is dropped before the new one is drawn, so two full sheets never coexist.
     p.images.free(sheetImage);
     QImage raster = drawSheetRaster(bytes, options);

@@ -12,4 +12,5 @@ class Platform;
 // height. The scroller clamps the result to its maximum.
 std::optional<int> hookScrollTarget(int position, int step, int innerHeight, int delta);
 
-int wheelCallback(ViewerState& state, Platform& platform, int window, int message, quint64 wParam, qint64 lParam);
+int wheelCallback(ViewerState& state, Platform& platform, int window, int message, quint64 wParam,
+                  qint64 lParam);

@@ -7,7 +7,9 @@
 class Platform;
 
 // The scroll position after a zoom change to newZoom, or after switching the grid to newGridOn.
-constexpr int scrollAfterZoom(int position, int newZoom) { return newZoom == 1 ? position / 2 : position * 2; }
+constexpr int scrollAfterZoom(int position, int newZoom) {
+    return newZoom == 1 ? position / 2 : position * 2;
+}
 constexpr int scrollAfterGrid(int position, int newGridOn) {
     return newGridOn ? position + position / 8 : position - position / 9;
 }

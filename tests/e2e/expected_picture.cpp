@@ -78,11 +78,10 @@ int main(int argc, char** argv) {
     const QImage zoomed = scaleNearest(raster, raster.width() * zoom, raster.height() * zoom);
     QImage picture;
     switch (kind) {
-    case Kind::Sheet:
-        picture = zoomed;
-        break;
+    case Kind::Sheet: picture = zoomed; break;
     case Kind::Window:
-        picture = cropBlack(zoomed, 0, scrollY, viewWidth(zoom, options.gridOn), viewHeight(zoom, options.gridOn));
+        picture =
+            cropBlack(zoomed, 0, scrollY, viewWidth(zoom, options.gridOn), viewHeight(zoom, options.gridOn));
         break;
     case Kind::Glyph: {
         const Point at = glyphOrigin(Cell{column, row}, zoom, options.gridOn);

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
             if (r.last - r.first < 3) continue;
             int darkest = 255;
             for (int y = r.first; y <= r.last; ++y)
-                for (int x = 3; x < image.width() - 3; ++x) darkest = std::min(darkest, lightness(image.pixel(x, y)));
+                for (int x = 3; x < image.width() - 3; ++x)
+                    darkest = std::min(darkest, lightness(image.pixel(x, y)));
             std::printf("%d %d\n", (r.first + r.last) / 2, darkest);
         }
         return 0;
