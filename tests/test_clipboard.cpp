@@ -14,8 +14,6 @@
 
 namespace {
 
-void settle() { QCoreApplication::processEvents(); }
-
 QImage decoded(const QMimeData* data, const char* mime, const char* format) {
     if (!data || !data->hasFormat(QLatin1String(mime))) return {};
     return QImage::fromData(data->data(QLatin1String(mime)), format).convertToFormat(QImage::Format_RGB32);
@@ -119,11 +117,7 @@ void TestClipboard::copyWindow() {
     QFETCH(QSize, size);
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(romBytes));
-    if (zoom == 1) v.command(CmdZoom1);
-    if (gridOn) v.command(CmdGridToggle);
-    settle();
-    v.platform.setVerticalPosition(scroll);
-    QCOMPARE(v.platform.verticalPosition(), scroll);
+    v.arrange(zoom, gridOn, scroll);
     const QImage sheet = v.sheet();
     v.trigger(CmdCopyWindow);
 

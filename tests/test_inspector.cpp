@@ -17,8 +17,6 @@ namespace {
 
 constexpr Colour red{255, 0, 0};
 
-void settle() { QCoreApplication::processEvents(); }
-
 // A left click where the user sees it: a point of the scroller's viewport, pressed on the sheet view.
 void clickInView(ViewerFixture& v, QPoint inViewport) {
     ImageView* view = v.platform.imageView(sheetView);
@@ -127,11 +125,7 @@ void TestInspector::hitTest() {
     QFETCH(QPoint, cell);
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(romBytes));
-    if (zoom == 1) v.command(CmdZoom1);
-    if (gridOn) v.command(CmdGridToggle);
-    settle();
-    v.platform.setVerticalPosition(scroll);
-    QCOMPARE(v.platform.verticalPosition(), scroll);
+    v.arrange(zoom, gridOn, scroll);
 
     clickInView(v, click);
     QVERIFY(v.platform.windowExists(inspectorWindow));

@@ -23,7 +23,6 @@ quint64 wheelParam(int delta, quint16 keys = 0) { return (quint64(quint16(qint16
 
 // The scroller shows and hides its bars through queued calls, which the event loop runs between two
 // events; the scroll range is final only after them.
-void settle() { QCoreApplication::processEvents(); }
 
 } // namespace
 

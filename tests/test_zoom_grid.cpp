@@ -19,7 +19,6 @@ namespace {
 
 // The scroller shows and hides its bars through queued calls, which the event loop runs between two
 // events; the scroll range is final only after them.
-void settle() { QCoreApplication::processEvents(); }
 
 } // namespace
 

@@ -61,6 +61,9 @@ class FakeDialogs : public Dialogs {
     }
 };
 
+// Lets Qt finish the work it queued, as the viewer's loop does between two events.
+inline void settle() { QCoreApplication::processEvents(); }
+
 struct ViewerFixture {
     QTemporaryDir dir;
     ViewerState state;
@@ -117,6 +120,16 @@ struct ViewerFixture {
         command(CmdOpen);
         QCOMPARE(dialogs->messages.size(), messagesBefore);
         QCOMPARE(state.romSize, std::min<int>(int(bytes.size()), maxRomSize));
+    }
+
+    // The zoom and grid asked for, set through their commands from the start-up layout (2:1, no grid), then
+    // the view scrolled; the test fails if the scroller does not take the position.
+    void arrange(int zoom, int gridOn, int scroll) {
+        if (zoom == 1) command(CmdZoom1);
+        if (gridOn) command(CmdGridToggle);
+        settle();
+        platform.setVerticalPosition(scroll);
+        QCOMPARE(platform.verticalPosition(), scroll);
     }
 
     // The handler of a menu command, as the loop calls it.
