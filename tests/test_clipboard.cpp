@@ -2,7 +2,7 @@
 // the same pixels, replaces whatever the clipboard held and keeps its own copy.
 #include "viewer_fixture.h"
 
-#include "app/commands.h"
+#include "core/commands.h"
 #include "platform/clipboard.h"
 #include "platform/windowing.h"
 

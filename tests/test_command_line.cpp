@@ -1,7 +1,7 @@
 // `chargaze [FILE]`: what the command line asks for, how a file named on it is opened, and the exit codes of
 // the real program.
 #include "app/command_line.h"
-#include "app/commands.h"
+#include "core/commands.h"
 #include "app/shell.h"
 #include "platform/windowing.h"
 

@@ -3,8 +3,8 @@
 // menu always mirrors the state.
 #include "viewer_fixture.h"
 
-#include "app/commands.h"
-#include "app/geometry.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "platform/image_scale.h"
 #include "platform/image_view.h"
 #include "platform/windowing.h"

@@ -1,5 +1,5 @@
 // Files dropped on the main window load as if chosen in "Open"; anything else is refused.
-#include "app/commands.h"
+#include "core/commands.h"
 #include "app/shell.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"

@@ -1,6 +1,6 @@
 // The sheet geometry: the four layouts, sheet sizes for whole and odd ROM sizes, cell origins, the cell
 // under a point and the bytes of a glyph.
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 #include <QTest>
 

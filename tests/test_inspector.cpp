@@ -2,8 +2,8 @@
 // where the window opens, what it follows and when it closes.
 #include "viewer_fixture.h"
 
-#include "app/commands.h"
-#include "app/geometry.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "platform/image_view.h"
 #include "platform/windowing.h"
 

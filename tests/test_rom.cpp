@@ -3,8 +3,8 @@
 // leaves alone, and the switch to a new ROM.
 #include "viewer_fixture.h"
 
-#include "app/commands.h"
-#include "app/geometry.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "inspector/inspector.h"
 #include "platform/image_scale.h"
 #include "rom/file_name_part.h"

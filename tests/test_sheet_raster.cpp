@@ -3,8 +3,8 @@
 // font; and the window, scroller and image sizes that the layout gives.
 #include "viewer_fixture.h"
 
-#include "app/commands.h"
-#include "app/geometry.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "platform/image_view.h"
 #include "sheet/sheet_raster.h"
 #include "sheet/sheet_render.h"

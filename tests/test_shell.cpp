@@ -2,8 +2,8 @@
 // the About box, the ways out of the loop, what the loop ignores, and shutdown.
 #include "viewer_fixture.h"
 
-#include "app/commands.h"
-#include "app/geometry.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "app/menu_table.h"
 #include "app/shell.h"
 #include "platform/image_view.h"

@@ -2,7 +2,7 @@
 // over the scroller a notch is one step, clamped at the top; Qt's own three-steps-a-notch never adds.
 #include "viewer_fixture.h"
 
-#include "app/commands.h"
+#include "core/commands.h"
 #include "platform/image_view.h"
 #include "platform/windowing.h"
 #include "sheet/wheel.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The command line, `chargaze [FILE]`, read before any window exists, and the start-up that follows it.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/menu_table.h"
 
-#include "app/commands.h"
+#include "core/commands.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/shell.h"
 
-#include "app/commands.h"
-#include "app/geometry.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "app/menu_table.h"
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"

@@ -1,13 +1,12 @@
 #pragma once
 // The program's main procedure: start-up, the event loop with its dispatch, the About box and shutdown.
-#include "app/viewer_state.h"
+#include "core/program_title.h"
+#include "core/viewer_state.h"
 #include "platform/events.h"
 
 #include <QString>
 
 class Platform;
-
-inline const QString programTitle = QStringLiteral("Chargaze V1.82");
 
 // Builds the main window, its menu, the scroller, the view and the images, and sets the start-up state.
 void startUp(ViewerState& state, Platform& platform);

@@ -1,6 +1,6 @@
 #include "inspector/clipboard_export.h"
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 #include "platform/clipboard.h"
 #include "platform/windowing.h"
 

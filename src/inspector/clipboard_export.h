@@ -1,6 +1,6 @@
 #pragma once
 // "Copy all", "Copy window" and "Copy character": pictures exactly as displayed, onto the clipboard.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 class Platform;
 

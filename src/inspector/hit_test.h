@@ -1,6 +1,6 @@
 #pragma once
 // Which cell a click on the sheet picks, and the byte range the inspector names for it.
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 #include <QString>
 

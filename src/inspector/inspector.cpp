@@ -1,6 +1,6 @@
 #include "inspector/inspector.h"
 
-#include "app/commands.h"
+#include "core/commands.h"
 #include "inspector/hit_test.h"
 #include "platform/windowing.h"
 

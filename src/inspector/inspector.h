@@ -1,8 +1,8 @@
 #pragma once
 // The character inspector: a second window showing the picked glyph magnified to 128x128 with the range
 // of file bytes it occupies, following the sheet's mirrors and background.
-#include "app/geometry.h"
-#include "app/viewer_state.h"
+#include "core/geometry.h"
+#include "core/viewer_state.h"
 
 class Platform;
 

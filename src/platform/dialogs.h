@@ -1,6 +1,6 @@
 #pragma once
 // The modal dialogs: open a file, choose a colour, show a message. Tests put their own answers in place.
-#include "platform/colour.h"
+#include "core/colour.h"
 
 #include <QString>
 #include <optional>

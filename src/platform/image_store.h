@@ -1,7 +1,7 @@
 #pragma once
 // 24-bit images addressed by number, and the drawing operations on them. Pixels are kept as
 // QImage::Format_RGB32 and every colour is written exactly; an operation on an empty number does nothing.
-#include "platform/colour.h"
+#include "core/colour.h"
 #include "platform/object_ids.h"
 
 #include <QImage>

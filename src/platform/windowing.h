@@ -2,7 +2,7 @@
 // The windowing services on Qt: windows, the menu bar, the sheet scroller, image views, the status bar,
 // the event queue, the main window's message hook, the mouse position and the dialogs. Objects are
 // addressed by number; an operation on an object that does not exist does nothing and answers 0.
-#include "platform/colour.h"
+#include "core/colour.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/image_store.h"

@@ -1,7 +1,7 @@
 #include "rom/rom_loader.h"
 
-#include "app/commands.h"
-#include "app/shell.h"
+#include "core/commands.h"
+#include "core/program_title.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "rom/file_name_part.h"

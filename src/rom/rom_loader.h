@@ -1,7 +1,7 @@
 #pragma once
 // Loading a ROM: the "Open" dialog, reading at most the first 262144 bytes of a regular file, and the
 // switch of the viewer to the new ROM.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 #include <QString>
 #include <cstdint>

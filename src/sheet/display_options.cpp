@@ -1,6 +1,6 @@
 #include "sheet/display_options.h"
 
-#include "app/commands.h"
+#include "core/commands.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "sheet/sheet_render.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The display options: the two mirrors, the background colour recoloured in place, the grid colour.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "sheet/sheet_raster.h"
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 #include "platform/picture_memory.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The glyph sheet at 1:1: every 8 bytes one 8x8 glyph, 32 to a sheet row, set bits white on the
 // background, with the optional one-pixel grid lattice and either mirror. Pure: bytes in, pixels out.
-#include "platform/colour.h"
+#include "core/colour.h"
 
 #include <QImage>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "sheet/sheet_render.h"
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 #include "platform/windowing.h"
 #include "sheet/sheet_raster.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing the glyph sheet from the ROM into sheetImage, and laying out the main window around it.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 class Platform;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's message hook: a wheel turn moves the sheet by whole character rows.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 #include <QtGlobal>
 #include <optional>

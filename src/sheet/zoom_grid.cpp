@@ -1,7 +1,7 @@
 #include "sheet/zoom_grid.h"
 
-#include "app/commands.h"
-#include "app/geometry.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "sheet/sheet_render.h"

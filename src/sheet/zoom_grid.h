@@ -1,6 +1,6 @@
 #pragma once
 // "1:1", "2:1" and the grid switch: each keeps the same character row at the top of the view.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 #include <QString>
 

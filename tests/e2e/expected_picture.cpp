@@ -3,7 +3,7 @@
 //
 //   expected_picture ROM OUT.png [options] [--sheet | --window SCROLL_Y | --glyph COLUMN ROW]
 //   options: --zoom 1|2, --grid, --mirror-bits, --mirror-rows, --black, --grid-colour RRGGBB
-#include "app/geometry.h"
+#include "core/geometry.h"
 #include "platform/image_scale.h"
 #include "sheet/sheet_raster.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's one state record, owned by the event loop for the whole run; handlers change it directly.
-#include "platform/colour.h"
+#include "core/colour.h"
 
 #include <cstdint>
 #include <vector>

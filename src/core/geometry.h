@@ -2,7 +2,7 @@
 // The sheet geometry every part of the viewer uses: cell and sheet sizes, the visible view, the scroller
 // and the main window, cell origins, the cell under a point and the bytes of a glyph. Whole pixels,
 // divisions truncate.
-#include "app/viewer_state.h"
+#include "core/viewer_state.h"
 
 constexpr int glyphsPerRow = 32;
 constexpr int scrollBarRoom = 18;
