@@ -4,9 +4,9 @@
 //   chargaze_bench [--rom-size=N] [--quick] [Google Benchmark flags]
 //
 // --quick runs every case once (the smoke test); the table is printed either way.
+#include "app/shell.h"
 #include "core/commands.h"
 #include "core/geometry.h"
-#include "app/shell.h"
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"
 #include "platform/dib_encoder.h"

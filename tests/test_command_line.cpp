@@ -1,8 +1,8 @@
 // `chargaze [FILE]`: what the command line asks for, how a file named on it is opened, and the exit codes of
 // the real program.
 #include "app/command_line.h"
-#include "core/commands.h"
 #include "app/shell.h"
+#include "core/commands.h"
 #include "platform/windowing.h"
 
 #include "recording_dialogs.h"

@@ -1,6 +1,6 @@
 // Files dropped on the main window load as if chosen in "Open"; anything else is refused.
-#include "core/commands.h"
 #include "app/shell.h"
+#include "core/commands.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "rom/rom_loader.h"

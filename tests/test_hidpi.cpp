@@ -1,8 +1,8 @@
 // On a scaled screen every pixel of the sheet and of the inspector's picture is a sharp block of screen
 // pixels, the windows keep their logical sizes and the clipboard gets pictures at their logical size.
 // Runs at QT_SCALE_FACTOR=2 unless the environment names another factor.
-#include "core/commands.h"
 #include "app/shell.h"
+#include "core/commands.h"
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"
 #include "platform/image_view.h"

@@ -2,10 +2,10 @@
 // the About box, the ways out of the loop, what the loop ignores, and shutdown.
 #include "viewer_fixture.h"
 
-#include "core/commands.h"
-#include "core/geometry.h"
 #include "app/menu_table.h"
 #include "app/shell.h"
+#include "core/commands.h"
+#include "core/geometry.h"
 #include "platform/image_view.h"
 
 #include <QCloseEvent>

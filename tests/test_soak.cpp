@@ -3,9 +3,9 @@
 // that ties the state, the menu, the windows and the pictures together checked after each event.
 // CHARGAZE_SOAK_EVENTS and CHARGAZE_SOAK_SEED choose the run; a failure prints the events that led to it.
 // A second test loads a thousand files in a row and checks that the live heap does not grow with them.
+#include "app/shell.h"
 #include "core/commands.h"
 #include "core/geometry.h"
-#include "app/shell.h"
 #include "inspector/inspector.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A headless viewer for tests: a ViewerState and a Platform after start-up, with dialogs that answer from
 // queues and remember what they were asked and shown, and temporary files to open as ROMs.
-#include "core/commands.h"
 #include "app/shell.h"
+#include "core/commands.h"
 #include "core/viewer_state.h"
 #include "platform/dialogs.h"
 #include "platform/image_store.h"

@@ -1,8 +1,8 @@
 #include "app/shell.h"
 
+#include "app/menu_table.h"
 #include "core/commands.h"
 #include "core/geometry.h"
-#include "app/menu_table.h"
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
