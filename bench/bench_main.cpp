@@ -4,6 +4,7 @@
 //   chargaze_bench [--rom-size=N] [--quick] [Google Benchmark flags]
 //
 // --quick runs every case once (the smoke test); the table is printed either way.
+#include "app/command_handlers.h"
 #include "app/shell.h"
 #include "core/commands.h"
 #include "core/geometry.h"

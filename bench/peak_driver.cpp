@@ -3,6 +3,7 @@
 // resident memory.
 //
 //   peak_driver ROM_FILE
+#include "app/command_handlers.h"
 #include "app/shell.h"
 #include "inspector/clipboard_export.h"
 #include "platform/windowing.h"

@@ -36,11 +36,6 @@ QImage rowsInView(const QImage& sheet, int y, int width, int height) {
     return out;
 }
 
-quint32 le32(const QByteArray& b, int at) {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
-           quint32(quint8(b[at + 3])) << 24;
-}
-
 } // namespace
 
 class TestClipboard : public QObject {

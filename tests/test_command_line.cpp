@@ -1,11 +1,8 @@
 // `chargaze [FILE]`: what the command line asks for, how a file named on it is opened, and the exit codes of
 // the real program.
-#include "app/command_line.h"
-#include "app/shell.h"
-#include "core/commands.h"
-#include "platform/windowing.h"
+#include "viewer_fixture.h"
 
-#include "recording_dialogs.h"
+#include "app/command_line.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -120,13 +117,11 @@ void TestCommandLine::startUpWithFile() {
     QCOMPARE(rom.write(QByteArray(4096, '\x81')), qint64(4096));
     rom.close();
 
-    QStringList shown;
-    ViewerState state;
-    Platform platform;
-    platform.setDialogs(std::make_unique<RecordingDialogs>(shown));
-    startUpWith(state, platform, name.isEmpty() ? QString() : dir.filePath(name));
+    ViewerFixture viewer(name.isEmpty() ? QString() : dir.filePath(name));
+    const ViewerState& state = viewer.state;
+    Platform& platform = viewer.platform;
 
-    QCOMPARE(shown, messages);
+    QCOMPARE(viewer.dialogs->messageLines(), messages);
     QCOMPARE(platform.windowTitle(mainWindow), title);
     QCOMPARE(state.plainHeight, plainHeight);
     QCOMPARE(platform.menuEnabled(CmdCopyAll), plainHeight != 0);
@@ -145,7 +140,6 @@ void TestCommandLine::startUpWithFile() {
         QCOMPARE(sheet->pixelColor(0, 0), QColor(Qt::white));
         QCOMPARE(sheet->pixelColor(2, 0), QColor(Qt::blue));
     }
-    shutDown(state, platform);
 }
 
 void TestCommandLine::program_data() {

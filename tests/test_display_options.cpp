@@ -16,7 +16,6 @@
 #include <span>
 
 Q_DECLARE_METATYPE(QList<int>)
-Q_DECLARE_METATYPE(Colour)
 
 namespace {
 

@@ -1,28 +1,13 @@
 // Files dropped on the main window load as if chosen in "Open"; anything else is refused.
-#include "app/shell.h"
-#include "core/commands.h"
-#include "inspector/inspector.h"
-#include "platform/windowing.h"
-#include "rom/rom_loader.h"
-#include "sheet/display_options.h"
+#include "viewer_fixture.h"
 
-#include "recording_dialogs.h"
+#include "inspector/inspector.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
-namespace {
-
-void writeFile(const QString& path, int size) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(QByteArray(size, '\x5a')), qint64(size));
-}
-
-} // namespace
 
 class TestDrop : public QObject {
     Q_OBJECT
@@ -41,49 +26,39 @@ class TestDrop : public QObject {
     // the drop were accepted.
     std::pair<bool, bool> dragAndDrop(const QList<QUrl>& urls, const QString& text = {});
 
-    QTemporaryDir dir_;
-    QStringList messages_;
-    std::unique_ptr<ViewerState> state_;
-    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<ViewerFixture> viewer_;
 };
 
 void TestDrop::init() {
-    QVERIFY(dir_.isValid());
-    writeFile(dir_.filePath(QStringLiteral("small.rom")), 2048);
-    writeFile(dir_.filePath(QStringLiteral("large.rom")), 4096);
-    messages_.clear();
-    state_ = std::make_unique<ViewerState>();
-    platform_ = std::make_unique<Platform>();
-    platform_->setDialogs(std::make_unique<RecordingDialogs>(messages_));
-    startUp(*state_, *platform_);
+    viewer_ = std::make_unique<ViewerFixture>();
+    QVERIFY(viewer_->dir.isValid());
+    QVERIFY(!viewer_->writeFile(QStringLiteral("small.rom"), QByteArray(2048, '\x5a')).isEmpty());
+    QVERIFY(!viewer_->writeFile(QStringLiteral("large.rom"), QByteArray(4096, '\x5a')).isEmpty());
 }
 
-void TestDrop::cleanup() {
-    shutDown(*state_, *platform_);
-    platform_.reset();
-    state_.reset();
-}
+void TestDrop::cleanup() { viewer_.reset(); }
 
 std::pair<bool, bool> TestDrop::dragAndDrop(const QList<QUrl>& urls, const QString& text) {
     QMimeData data;
     if (!urls.isEmpty()) data.setUrls(urls);
     if (!text.isEmpty()) data.setText(text);
-    QWidget* window = platform_->widget(mainWindow);
+    QWidget* window = viewer_->platform.widget(mainWindow);
     const QPointF at(window->width() / 2.0, window->height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    while (const auto event = platform_->takeEvent()) dispatch(*state_, *platform_, *event);
+    while (const auto event = viewer_->platform.takeEvent())
+        dispatch(viewer_->state, viewer_->platform, *event);
     return {enter.isAccepted(), drop.isAccepted()};
 }
 
 void TestDrop::onlyTheMainWindowTakesDrops() {
-    QVERIFY(platform_->widget(mainWindow)->acceptDrops());
-    openPath(*state_, *platform_, dir_.filePath(QStringLiteral("small.rom")));
-    pickGlyph(*state_, *platform_, Point{20, 20});
-    QVERIFY(inspectorOpen(*platform_));
-    QVERIFY(!platform_->widget(inspectorWindow)->acceptDrops());
+    QVERIFY(viewer_->platform.widget(mainWindow)->acceptDrops());
+    openPath(viewer_->state, viewer_->platform, viewer_->path(QStringLiteral("small.rom")));
+    pickGlyph(viewer_->state, viewer_->platform, Point{20, 20});
+    QVERIFY(inspectorOpen(viewer_->platform));
+    QVERIFY(!viewer_->platform.widget(inspectorWindow)->acceptDrops());
 }
 
 void TestDrop::drop_data() {
@@ -121,34 +96,34 @@ void TestDrop::drop() {
 
     QList<QUrl> dropped;
     for (const QString& u : urls)
-        dropped << (u.startsWith('@') ? QUrl::fromLocalFile(dir_.filePath(u.mid(1))) : QUrl(u));
+        dropped << (u.startsWith('@') ? QUrl::fromLocalFile(viewer_->path(u.mid(1))) : QUrl(u));
     // A refused drag is refused again by a drop that arrives anyway.
     QCOMPARE(dragAndDrop(dropped, text), std::pair(accepted, accepted));
-    QCOMPARE(platform_->windowTitle(mainWindow), title);
-    QCOMPARE(state_->plainHeight, plainHeight);
-    QCOMPARE(state_->romSize, plainHeight * 32);
-    QCOMPARE(platform_->menuEnabled(CmdCopyAll), plainHeight != 0);
-    QCOMPARE(messages_, messages);
+    QCOMPARE(viewer_->platform.windowTitle(mainWindow), title);
+    QCOMPARE(viewer_->state.plainHeight, plainHeight);
+    QCOMPARE(viewer_->state.romSize, plainHeight * 32);
+    QCOMPARE(viewer_->platform.menuEnabled(CmdCopyAll), plainHeight != 0);
+    QCOMPARE(viewer_->dialogs->messageLines(), messages);
 }
 
 void TestDrop::dropReplacesTheViewedRom() {
-    openPath(*state_, *platform_, dir_.filePath(QStringLiteral("small.rom")));
-    flipVerticalCommand(*state_, *platform_);
-    flipHorizontalCommand(*state_, *platform_);
-    pickGlyph(*state_, *platform_, Point{20, 20});
-    QVERIFY(inspectorOpen(*platform_));
-    QCOMPARE(state_->mirrorBits, 1);
+    openPath(viewer_->state, viewer_->platform, viewer_->path(QStringLiteral("small.rom")));
+    flipVerticalCommand(viewer_->state, viewer_->platform);
+    flipHorizontalCommand(viewer_->state, viewer_->platform);
+    pickGlyph(viewer_->state, viewer_->platform, Point{20, 20});
+    QVERIFY(inspectorOpen(viewer_->platform));
+    QCOMPARE(viewer_->state.mirrorBits, 1);
 
-    QCOMPARE(dragAndDrop({QUrl::fromLocalFile(dir_.filePath(QStringLiteral("large.rom")))}),
+    QCOMPARE(dragAndDrop({QUrl::fromLocalFile(viewer_->path(QStringLiteral("large.rom")))}),
              std::pair(true, true));
-    QCOMPARE(platform_->windowTitle(mainWindow), programTitle + " - large.rom");
-    QVERIFY(!inspectorOpen(*platform_));
-    QCOMPARE(state_->mirrorBits, 0);
-    QCOMPARE(state_->mirrorRows, 0);
-    QVERIFY(!platform_->menuTicked(CmdFlipVertical));
-    QVERIFY(!platform_->menuTicked(CmdFlipHorizontal));
+    QCOMPARE(viewer_->platform.windowTitle(mainWindow), programTitle + " - large.rom");
+    QVERIFY(!inspectorOpen(viewer_->platform));
+    QCOMPARE(viewer_->state.mirrorBits, 0);
+    QCOMPARE(viewer_->state.mirrorRows, 0);
+    QVERIFY(!viewer_->platform.menuTicked(CmdFlipVertical));
+    QVERIFY(!viewer_->platform.menuTicked(CmdFlipHorizontal));
     // The new sheet is drawn: 16 character rows at 2:1.
-    QCOMPARE(platform_->images.handle(sheetImage)->size(), QSize(512, 256));
+    QCOMPARE(viewer_->platform.images.handle(sheetImage)->size(), QSize(512, 256));
 }
 
 QTEST_MAIN(TestDrop)

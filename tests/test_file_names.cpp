@@ -37,18 +37,6 @@ QString systemTitle(const Platform& p) {
     return w && w->windowHandle() ? w->windowHandle()->title() : QString();
 }
 
-// Dialogs whose open-file answer deletes the file just before handing its path over.
-class VanishingDialogs : public FakeDialogs {
-  public:
-    QString vanishing;
-    QString openFile(QWidget* parent, const QString& title, const QString& name, const QString& filter,
-                     int index) override {
-        QString answer = FakeDialogs::openFile(parent, title, name, filter, index);
-        if (answer == vanishing) QFile::remove(answer);
-        return answer;
-    }
-};
-
 } // namespace
 
 class FileNamesTest : public QObject {
@@ -143,31 +131,24 @@ class FileNamesTest : public QObject {
 
     // Chosen in the dialog, gone before it is read: the "Error" box, and the previous ROM stays on view.
     void fileVanishingAfterTheDialogGivesTheErrorBox() {
-        QTemporaryDir dir;
-        ViewerState state;
-        Platform platform;
-        auto fake = std::make_unique<VanishingDialogs>();
-        VanishingDialogs& dialogs = *fake;
-        platform.setDialogs(std::move(fake));
-        startUp(state, platform);
-        auto write = [&](const QString& name, int size) {
-            QFile f(dir.filePath(name));
-            return f.open(QIODevice::WriteOnly) && f.write(QByteArray(size, '\x55')) == size;
+        ViewerFixture v;
+        const QString first = v.writeFile(QStringLiteral("first.bin"), QByteArray(2048, '\x55'));
+        const QString vanishing = v.writeFile(QStringLiteral("vanish.bin"), QByteArray(4096, '\x55'));
+        QVERIFY(!first.isEmpty());
+        QVERIFY(!vanishing.isEmpty());
+        FakeDialogs& dialogs = *v.dialogs;
+        dialogs.openAnswers = {first, vanishing};
+        dialogs.beforeAnswering = [&vanishing](const QString& answer) {
+            if (answer == vanishing) QFile::remove(answer);
         };
-        QVERIFY(write(QStringLiteral("first.bin"), 2048));
-        QVERIFY(write(QStringLiteral("vanish.bin"), 4096));
-        dialogs.openAnswers = {dir.filePath(QStringLiteral("first.bin")),
-                               dir.filePath(QStringLiteral("vanish.bin"))};
-        dialogs.vanishing = dir.filePath(QStringLiteral("vanish.bin"));
-        dispatchMenu(state, platform, CmdOpen);
-        dispatchMenu(state, platform, CmdOpen);
-        QVERIFY(!QFile::exists(dialogs.vanishing));
+        v.command(CmdOpen);
+        v.command(CmdOpen);
+        QVERIFY(!QFile::exists(vanishing));
         QCOMPARE(dialogs.messages.size(), std::size_t(1));
         QCOMPARE(dialogs.messages.back().title, QStringLiteral("Error"));
         QCOMPARE(dialogs.messages.back().text, errorPrefix + QStringLiteral("vanish.bin"));
-        QCOMPARE(state.romSize, 2048);
-        QCOMPARE(platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("first.bin"));
-        shutDown(state, platform);
+        QCOMPARE(v.state.romSize, 2048);
+        QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("first.bin"));
     }
 };
 

@@ -1,32 +1,21 @@
 // On a scaled screen every pixel of the sheet and of the inspector's picture is a sharp block of screen
 // pixels, the windows keep their logical sizes and the clipboard gets pictures at their logical size.
 // Runs at QT_SCALE_FACTOR=2 unless the environment names another factor.
-#include "app/shell.h"
-#include "core/commands.h"
+#include "viewer_fixture.h"
+
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"
 #include "platform/image_view.h"
-#include "platform/windowing.h"
-#include "rom/rom_loader.h"
-#include "sheet/zoom_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <set>
 
 namespace {
-
-class SilentDialogs : public Dialogs {
-  public:
-    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return {}; }
-    std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
-    void message(QWidget*, const QString&, const QString&) override {}
-};
 
 qreal scaleFactor() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
 
@@ -87,35 +76,22 @@ class TestHiDpi : public QObject {
     void sheetAndInspector();
 
   private:
-    QTemporaryDir dir_;
-    std::unique_ptr<ViewerState> state_;
-    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<ViewerFixture> viewer_;
 };
 
 void TestHiDpi::init() {
-    QVERIFY(dir_.isValid());
+    viewer_ = std::make_unique<ViewerFixture>();
     // Alternating columns and rows of ink: every neighbouring pair of pixels differs somewhere, so any
     // smoothing or seam shows.
     QByteArray rom;
     for (int i = 0; i < 4096; ++i) rom.append(char(i % 2 ? 0xaa : 0x55));
-    QFile file(dir_.filePath(QStringLiteral("stripes.rom")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(rom), qint64(rom.size()));
-    file.close();
-
-    state_ = std::make_unique<ViewerState>();
-    platform_ = std::make_unique<Platform>();
-    platform_->setDialogs(std::make_unique<SilentDialogs>());
-    startUp(*state_, *platform_);
-    openPath(*state_, *platform_, file.fileName());
-    QCOMPARE(state_->plainHeight, 128);
+    const QString file = viewer_->writeFile(QStringLiteral("stripes.rom"), rom);
+    QVERIFY(!file.isEmpty());
+    openPath(viewer_->state, viewer_->platform, file);
+    QCOMPARE(viewer_->state.plainHeight, 128);
 }
 
-void TestHiDpi::cleanup() {
-    shutDown(*state_, *platform_);
-    platform_.reset();
-    state_.reset();
-}
+void TestHiDpi::cleanup() { viewer_.reset(); }
 
 void TestHiDpi::sheetAndInspector_data() {
     QTest::addColumn<int>("zoom");
@@ -134,15 +110,15 @@ void TestHiDpi::sheetAndInspector() {
     QFETCH(QSize, scroller);
     QFETCH(QSize, wholeSheet);
 
-    if (gridOn) gridToggleCommand(*state_, *platform_);
-    if (zoom == 1) zoom1Command(*state_, *platform_);
-    QCOMPARE(state_->zoom, zoom);
-    QCOMPARE(state_->gridOn, gridOn);
+    if (gridOn) gridToggleCommand(viewer_->state, viewer_->platform);
+    if (zoom == 1) zoom1Command(viewer_->state, viewer_->platform);
+    QCOMPARE(viewer_->state.zoom, zoom);
+    QCOMPARE(viewer_->state.gridOn, gridOn);
 
-    QCOMPARE(platform_->scrollerSize(), scroller);
-    QCOMPARE(platform_->innerSize(mainWindow),
-             QSize(scroller.width(), scroller.height() + platform_->menuBarHeight()));
-    ImageView* sheet = platform_->imageView(sheetView);
+    QCOMPARE(viewer_->platform.scrollerSize(), scroller);
+    QCOMPARE(viewer_->platform.innerSize(mainWindow),
+             QSize(scroller.width(), scroller.height() + viewer_->platform.menuBarHeight()));
+    ImageView* sheet = viewer_->platform.imageView(sheetView);
     QVERIFY(sheet);
     QCOMPARE(sheet->size(), wholeSheet);
     compareGrab(sheet);
@@ -150,16 +126,16 @@ void TestHiDpi::sheetAndInspector() {
 
     // A glyph in the second character row, third column.
     const int cell = (8 + gridOn) * zoom;
-    pickGlyph(*state_, *platform_, Point{2 * cell + 1, cell + 1});
-    QVERIFY(inspectorOpen(*platform_));
-    ImageView* glyph = platform_->imageView(glyphView);
+    pickGlyph(viewer_->state, viewer_->platform, Point{2 * cell + 1, cell + 1});
+    QVERIFY(inspectorOpen(viewer_->platform));
+    ImageView* glyph = viewer_->platform.imageView(glyphView);
     QVERIFY(glyph);
     QCOMPARE(glyph->size(), QSize(128, 128));
     compareGrab(glyph);
 
-    copyCharacter(*state_, *platform_);
+    copyCharacter(viewer_->state, viewer_->platform);
     QCOMPARE(clipboardPicture().size(), QSize(128, 128));
-    copyAll(*state_, *platform_);
+    copyAll(viewer_->state, viewer_->platform);
     QCOMPARE(clipboardPicture().size(), wholeSheet);
 }
 

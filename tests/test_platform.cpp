@@ -1,5 +1,7 @@
 // The image services (create, crop, nearest-neighbour resize, box, line, plot, read), the clipboard's
 // picture encodings and the real Qt dialogs behind the viewer's dialog interface.
+#include "viewer_fixture.h"
+
 #include "platform/dialogs.h"
 #include "platform/dib_encoder.h"
 #include "platform/image_scale.h"
@@ -22,19 +24,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-
-Q_DECLARE_METATYPE(Colour)
-
-namespace QTest {
-template <> char* toString(const Colour& c) {
-    return qstrdup(QByteArray::number(c.r)
-                       .append(',')
-                       .append(QByteArray::number(c.g))
-                       .append(',')
-                       .append(QByteArray::number(c.b))
-                       .constData());
-}
-} // namespace QTest
 
 namespace {
 
@@ -67,12 +56,6 @@ PointSet inked(ImageStore& store, int id) {
     store.stopDrawing();
     return points;
 }
-
-quint32 le32(const QByteArray& b, int at) {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
-           quint32(quint8(b[at + 3])) << 24;
-}
-quint16 le16(const QByteArray& b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
 
 // Runs `act` on the first modal dialog that opens, from inside its own event loop. `act` must close it.
 class WhenModal {

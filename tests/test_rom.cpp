@@ -124,7 +124,7 @@ class TestRom : public QObject {
     void namesShownLiterally_data();
     void namesShownLiterally();
     void repeatedLoadsKeepOneBuffer();
-    void readRomFileMatchesLoad();
+    void loadRomPathReadsRegularFilesOnly();
 };
 
 void TestRom::fileNamePartRule_data() {
@@ -415,18 +415,22 @@ void TestRom::repeatedLoadsKeepOneBuffer() {
     }
 }
 
-void TestRom::readRomFileMatchesLoad() {
+// The path the viewer opens a file by: the first 262144 bytes of a regular file, nothing from anything else.
+void TestRom::loadRomPathReadsRegularFilesOnly() {
     ViewerFixture v;
     const QByteArray bytes = ViewerFixture::randomRom(262200, 3);
     const QString path = v.writeFile(QStringLiteral("r.bin"), bytes);
-    const auto read = readRomFile(path);
-    QVERIFY(read.has_value());
-    QCOMPARE(read->size(), std::size_t(maxRomSize));
-    QVERIFY(std::equal(read->begin(), read->end(), reinterpret_cast<const std::uint8_t*>(bytes.constData())));
-    QVERIFY(!readRomFile(QString()).has_value());
-    QVERIFY(!readRomFile(v.dir.path()).has_value());
-    QVERIFY(!readRomFile(QStringLiteral("/dev/zero")).has_value());
-    QVERIFY(!readRomFile(v.path(QStringLiteral("absent"))).has_value());
+    QCOMPARE(loadRomPath(v.state, v.platform, path), 1);
+    QCOMPARE(v.state.romData.size(), std::size_t(maxRomSize));
+    const auto* expected = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    QVERIFY(std::equal(v.state.romData.begin(), v.state.romData.end(), expected));
+    for (const QString& refused :
+         {QString(), v.dir.path(), QStringLiteral("/dev/zero"), v.path(QStringLiteral("absent"))}) {
+        QCOMPARE(loadRomPath(v.state, v.platform, refused), 0);
+        QCOMPARE(v.state.romSize, maxRomSize);
+        QVERIFY(std::equal(v.state.romData.begin(), v.state.romData.end(), expected));
+    }
+    QCOMPARE(v.dialogs->messages.size(), std::size_t(4));
 }
 
 QTEST_MAIN(TestRom)

@@ -15,8 +15,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Colour)
-
 namespace {
 
 constexpr Colour oddGrid{12, 200, 77};

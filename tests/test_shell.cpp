@@ -75,6 +75,7 @@ class TestShell : public QObject {
     void menuOutline();
     void menuItems_data();
     void menuItems();
+    void menuTableMatchesTheBar_data();
     void menuTableMatchesTheBar();
     void disabledItemsCannotBeChosen();
     void startUpState();
@@ -199,21 +200,60 @@ void TestShell::menuItems() {
     QCOMPARE(v.platform.menuText(id), text);
 }
 
-// The menu table the shell builds from says what the bar shows, id by id.
+void TestShell::menuTableMatchesTheBar_data() {
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("after start-up") << false;
+    QTest::newRow("after a load") << true;
+}
+
+// The bar is the table: entry by entry in order, the same kind and text, and every item enabled and
+// ticked as the table says, except that a load enables the commands that need a ROM other than "Copy
+// character", which waits for a click.
 void TestShell::menuTableMatchesTheBar() {
+    QFETCH(bool, loaded);
     ViewerFixture v;
+    if (loaded) v.load(ViewerFixture::patternRom(2048));
+    const QList<ShownEntry> shown = shownMenu(v.platform.menuBar());
+    int next = 0;
     QList<int> ids;
     for (const MenuEntry& e : menuTable()) {
+        if (e.kind == MenuEntry::Kind::CloseSubmenu) continue;
+        QVERIFY2(next < shown.size(), qPrintable(e.text));
+        const ShownEntry& bar = shown[next++];
+        QCOMPARE(bar.separator, e.kind == MenuEntry::Kind::Separator);
+        QCOMPARE(bar.submenu, e.kind == MenuEntry::Kind::Title || e.kind == MenuEntry::Kind::OpenSubmenu);
+        if (e.kind == MenuEntry::Kind::Separator) continue;
+        QCOMPARE(bar.text, e.text);
         if (e.kind != MenuEntry::Kind::Item) continue;
         ids << e.commandId;
+        QVERIFY(e.handler);
+        QCOMPARE(menuEntry(e.commandId), &e);
+        QCOMPARE(bar.action, v.platform.menuAction(e.commandId));
+        const bool needsRom = e.commandId >= CmdCopyAll && e.commandId <= CmdGridColour;
+        const bool enabled = loaded && needsRom ? e.commandId != CmdCopyCharacter : e.enabled;
+        QVERIFY2(bar.enabled == enabled, qPrintable(e.text));
+        QVERIFY2(bar.checkable == e.tickable, qPrintable(e.text));
+        QVERIFY2(bar.checked == e.ticked, qPrintable(e.text));
+        QCOMPARE(v.platform.menuEnabled(e.commandId), enabled);
+        QCOMPARE(v.platform.menuTicked(e.commandId), e.ticked);
         QCOMPARE(v.platform.menuText(e.commandId), e.text);
     }
+    QCOMPARE(next, shown.size());
     QList<int> all;
     for (int id = CmdOpen; id <= CmdAbout; ++id) all << id;
     QCOMPARE(ids, all);
-    // No action answers to a number outside the table.
+    // The ticks the table starts with name the state's own values.
+    QCOMPARE(v.platform.menuTicked(CmdBackgroundBlue), v.state.background == backgroundBlue);
+    QCOMPARE(v.platform.menuTicked(CmdBackgroundBlack), v.state.background == backgroundBlack);
+    QCOMPARE(v.platform.menuTicked(CmdZoom2), v.state.zoom == 2);
+    QCOMPARE(v.platform.menuTicked(CmdZoom1), v.state.zoom == 1);
+    QCOMPARE(v.platform.menuTicked(CmdFlipVertical), v.state.mirrorBits == 1);
+    QCOMPARE(v.platform.menuTicked(CmdFlipHorizontal), v.state.mirrorRows == 1);
+    // No action answers to a number outside the table, and the table has no item for one.
     QVERIFY(!v.platform.menuAction(-1));
     QVERIFY(!v.platform.menuAction(CmdAbout + 1));
+    QVERIFY(!menuEntry(-1));
+    QVERIFY(!menuEntry(CmdAbout + 1));
 }
 
 void TestShell::disabledItemsCannotBeChosen() {

@@ -3,13 +3,11 @@
 // that ties the state, the menu, the windows and the pictures together checked after each event.
 // CHARGAZE_SOAK_EVENTS and CHARGAZE_SOAK_SEED choose the run; a failure prints the events that led to it.
 // A second test loads a thousand files in a row and checks that the live heap does not grow with them.
-#include "app/shell.h"
-#include "core/commands.h"
+#include "viewer_fixture.h"
+
 #include "core/geometry.h"
 #include "inspector/inspector.h"
-#include "platform/dialogs.h"
 #include "platform/image_view.h"
-#include "platform/windowing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,21 +41,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
-
-class ScriptedDialogs : public Dialogs {
-  public:
-    QString openAnswer;
-    std::optional<Colour> colourAnswer;
-    std::vector<std::pair<QString, QString>> messages;
-
-    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override {
-        return openAnswer;
-    }
-    std::optional<Colour> chooseColour(QWidget*, Colour) override { return colourAnswer; }
-    void message(QWidget*, const QString& title, const QString& text) override {
-        messages.emplace_back(title, text);
-    }
-};
 
 struct RomFile {
     QString path;
@@ -107,11 +90,7 @@ QSize clipboardPictureSize() {
     if (!data || !data->hasFormat(QStringLiteral("image/bmp"))) return {};
     const QByteArray bmp = data->data(QStringLiteral("image/bmp"));
     if (bmp.size() < 26) return {};
-    auto le32 = [&](int at) {
-        return int(std::uint8_t(bmp[at]) | std::uint8_t(bmp[at + 1]) << 8 | std::uint8_t(bmp[at + 2]) << 16 |
-                   std::uint32_t(std::uint8_t(bmp[at + 3])) << 24);
-    };
-    return {le32(18), le32(22)};
+    return {int(le32(bmp, 18)), int(le32(bmp, 22))};
 }
 
 std::uint32_t pixel(const QImage& image, int x, int y) {
@@ -125,8 +104,7 @@ class Soak {
     };
     const Counts& counts() const { return counts_; }
 
-    Soak(ScriptedDialogs& dialogs, std::vector<RomFile> files)
-        : dialogs_(dialogs), files_(std::move(files)) {}
+    Soak(FakeDialogs& dialogs, std::vector<RomFile> files) : dialogs_(dialogs), files_(std::move(files)) {}
 
     // Applies one event as the loop would and returns the first broken invariant, or "".
     QString apply(ViewerState& s, Platform& p, const SoakEvent& e) {
@@ -146,8 +124,9 @@ class Soak {
         expectedMessage.clear();
         switch (e.kind) {
         case Kind::Menu: {
-            dialogs_.colourAnswer = colourAnswers[std::size_t(e.b)];
-            if (e.a == CmdOpen) dialogs_.openAnswer.clear();
+            // Each event answers only the dialogs it opens itself: no answer is left over for a later one.
+            dialogs_.colourAnswers = {colourAnswers[std::size_t(e.b)]};
+            if (e.a == CmdOpen) dialogs_.openAnswers.clear();
             if (e.a == CmdAbout) expectedMessage = QStringLiteral("About");
             const QSize copyBefore = clipboardPictureSize();
             dispatch(s, p, MenuEvent{e.a});
@@ -159,7 +138,7 @@ class Soak {
             break;
         }
         case Kind::Open: {
-            dialogs_.openAnswer = e.a < 0 ? QString() : files_[std::size_t(e.a)].path;
+            dialogs_.openAnswers = {e.a < 0 ? QString() : files_[std::size_t(e.a)].path};
             dispatch(s, p, MenuEvent{CmdOpen});
             if (e.a < 0) ++counts_.cancels;
             if (e.a >= 0) {
@@ -211,8 +190,8 @@ class Soak {
         const std::size_t shown = dialogs_.messages.size() - before;
         if (expectedTitle.isEmpty())
             return shown == 0 ? QString()
-                              : QStringLiteral("unexpected box \"%1\"").arg(dialogs_.messages.back().first);
-        if (shown != 1 || dialogs_.messages.back().first != expectedTitle)
+                              : QStringLiteral("unexpected box \"%1\"").arg(dialogs_.messages.back().title);
+        if (shown != 1 || dialogs_.messages.back().title != expectedTitle)
             return QStringLiteral("expected one \"%1\" box, got %2").arg(expectedTitle).arg(shown);
         return {};
     }
@@ -358,7 +337,7 @@ class Soak {
         return {};
     }
 
-    ScriptedDialogs& dialogs_;
+    FakeDialogs& dialogs_;
     std::vector<RomFile> files_;
     const RomFile* loaded_ = nullptr;
     QString expectedMessage_;
@@ -426,37 +405,23 @@ std::size_t liveHeapBytes() {
 class SoakTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-
-    QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
-        return path;
-    }
-
-    static QByteArray pattern(int size, int salt) {
-        QByteArray b(size, Qt::Uninitialized);
-        for (int i = 0; i < size; ++i) b[i] = char((i * 37 + (i >> 8) * 11 + salt) & 0xFF);
-        return b;
-    }
-
   private slots:
     void randomEventsKeepEveryInvariant() {
-        QVERIFY(dir_.isValid());
+        ViewerFixture v;
+        QVERIFY(v.dir.isValid());
         std::vector<RomFile> files;
         const int sizes[] = {2048, 4096, 100, 0, 31, 7, 300, 16384, 262144, 262145 + 999};
         for (int size : sizes) {
             const QString name = QStringLiteral("rom-%1.bin").arg(size);
-            const QString path = writeFile(name, pattern(size, size));
+            const QString path = v.writeFile(name, ViewerFixture::patternRom(size, size));
             QVERIFY(!path.isEmpty());
             files.push_back({path, name, std::min(size, maxRomSize)});
         }
-        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("a folder")));
-        files.push_back({dir_.filePath(QStringLiteral("a folder")), QStringLiteral("a folder"), -1});
-        files.push_back({dir_.filePath(QStringLiteral("missing.rom")), QStringLiteral("missing.rom"), -1});
-        files.push_back({dir_.filePath(QStringLiteral("no such dir/x.bin")), QStringLiteral("x.bin"), -1});
-        const QString fifo = dir_.filePath(QStringLiteral("pipe.rom"));
+        QVERIFY(QDir(v.dir.path()).mkdir(QStringLiteral("a folder")));
+        files.push_back({v.path(QStringLiteral("a folder")), QStringLiteral("a folder"), -1});
+        files.push_back({v.path(QStringLiteral("missing.rom")), QStringLiteral("missing.rom"), -1});
+        files.push_back({v.path(QStringLiteral("no such dir/x.bin")), QStringLiteral("x.bin"), -1});
+        const QString fifo = v.path(QStringLiteral("pipe.rom"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         files.push_back({fifo, QStringLiteral("pipe.rom"), -1});
 
@@ -464,13 +429,9 @@ class SoakTest : public QObject {
         const auto seed = std::uint32_t(envInt("CHARGAZE_SOAK_SEED", 20261222));
         qInfo("soak: %d events from seed %u", count, seed);
 
-        ViewerState state;
-        Platform platform;
-        auto fake = std::make_unique<ScriptedDialogs>();
-        ScriptedDialogs& dialogs = *fake;
-        platform.setDialogs(std::move(fake));
-        startUp(state, platform);
-        Soak soak(dialogs, files);
+        ViewerState& state = v.state;
+        Platform& platform = v.platform;
+        Soak soak(*v.dialogs, files);
         Random random(seed);
         std::vector<SoakEvent> history;
         history.reserve(std::size_t(count));
@@ -489,28 +450,27 @@ class SoakTest : public QObject {
             for (std::size_t i = 0; i < history.size(); ++i)
                 std::fprintf(stderr, "%6zu %s\n", i + 1, qPrintable(describe(history[i], files)));
         }
-        shutDown(state, platform);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Each load releases the previous ROM, sheet, inspector and its picture: after the first, the live
     // heap stays where it was however many follow.
     void thousandLoadsLeaveTheHeapFlat() {
-        QVERIFY(dir_.isValid());
+        ViewerFixture v;
+        QVERIFY(v.dir.isValid());
         std::vector<QString> paths;
         for (int i = 0; i < 8; ++i) {
-            paths.push_back(writeFile(QStringLiteral("load-%1.bin").arg(i), pattern(32768, i)));
+            paths.push_back(
+                v.writeFile(QStringLiteral("load-%1.bin").arg(i), ViewerFixture::patternRom(32768, i)));
             QVERIFY(!paths.back().isEmpty());
         }
-        ViewerState state;
-        Platform platform;
-        auto fake = std::make_unique<ScriptedDialogs>();
-        ScriptedDialogs& dialogs = *fake;
-        platform.setDialogs(std::move(fake));
-        startUp(state, platform);
+        ViewerState& state = v.state;
+        Platform& platform = v.platform;
+        FakeDialogs& dialogs = *v.dialogs;
         dispatchMenu(state, platform, CmdOpen); // a cancel first, so every later call is a load
         auto loadAndPick = [&](int i) {
-            dialogs.openAnswer = paths[std::size_t(i) % paths.size()];
+            dialogs.openRequests.clear(); // what the dialog was asked is not part of the heap measured
+            dialogs.openAnswers = {paths[std::size_t(i) % paths.size()]};
             dispatchMenu(state, platform, CmdOpen);
             dispatch(state, platform,
                      GadgetEvent{sheetView, GadgetAction::LeftClick, 40 + i % 300, 20 + i % 900});
@@ -524,7 +484,6 @@ class SoakTest : public QObject {
         for (int i = 8; i < 1000; ++i) loadAndPick(i);
         const std::size_t last = liveHeapBytes();
         QVERIFY(dialogs.messages.empty());
-        shutDown(state, platform);
         const double growth = double(last) - double(first);
         qInfo("live heap after the first loads %zu bytes, after 1000 loads %zu bytes", first, last);
         // A ROM buffer kept per load would add 32 KiB x 992 = 31 MiB, an inspector window kept per pick

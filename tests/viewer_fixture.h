@@ -1,8 +1,12 @@
 #pragma once
-// A headless viewer for tests: a ViewerState and a Platform after start-up, with dialogs that answer from
-// queues and remember what they were asked and shown, and temporary files to open as ROMs.
+// What the tests share: a headless viewer (a ViewerState and a Platform after start-up, with the one fake
+// Dialogs, which answers from queues and remembers what it was asked and shown, and temporary files to
+// open as ROMs), and small readers of pixels and little-endian fields with a printer for colours.
+#include "app/command_handlers.h"
+#include "app/command_line.h"
 #include "app/shell.h"
 #include "core/commands.h"
+#include "core/program_title.h"
 #include "core/viewer_state.h"
 #include "platform/dialogs.h"
 #include "platform/image_store.h"
@@ -13,10 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMetaType>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +47,8 @@ class FakeDialogs : public Dialogs {
     std::vector<OpenRequest> openRequests;
     std::vector<Colour> colourPresets;
     std::vector<Message> messages;
+    // Called with each open-file answer just before it is handed over: what the world does meanwhile.
+    std::function<void(const QString& answer)> beforeAnswering;
 
     QString openFile(QWidget*, const QString& title, const QString& defaultName, const QString& filterText,
                      int filterIndex) override {
@@ -47,6 +56,7 @@ class FakeDialogs : public Dialogs {
         if (openAnswers.empty()) return {};
         QString answer = openAnswers.front();
         openAnswers.pop_front();
+        if (beforeAnswering) beforeAnswering(answer);
         return answer;
     }
     std::optional<Colour> chooseColour(QWidget*, Colour preset) override {
@@ -59,6 +69,13 @@ class FakeDialogs : public Dialogs {
     void message(QWidget*, const QString& title, const QString& text) override {
         messages.push_back({title, text});
     }
+
+    // Every message shown so far as "title: text".
+    QStringList messageLines() const {
+        QStringList lines;
+        for (const Message& m : messages) lines << m.title + QStringLiteral(": ") + m.text;
+        return lines;
+    }
 };
 
 // Lets Qt finish the work it queued, as the viewer's loop does between two events.
@@ -70,20 +87,22 @@ struct ViewerFixture {
     Platform platform;
     FakeDialogs* dialogs = nullptr; // owned by the platform
 
-    ViewerFixture() {
+    // Starts up as the program does, opening the file first when one is named, as on the command line.
+    explicit ViewerFixture(const QString& file = {}) {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         platform.setDialogs(std::move(fake));
-        startUp(state, platform);
+        startUpWith(state, platform, file);
     }
     ~ViewerFixture() { shutDown(state, platform); }
     ViewerFixture(const ViewerFixture&) = delete;
     ViewerFixture& operator=(const ViewerFixture&) = delete;
 
-    // Byte i is a mix of i, so neighbouring glyphs and rows differ and no glyph is blank.
-    static QByteArray patternRom(int size) {
+    // Byte i is a mix of i, so neighbouring glyphs and rows differ and no glyph is blank; a salt gives
+    // another ROM of the same kind.
+    static QByteArray patternRom(int size, int salt = 0x5A) {
         QByteArray bytes(size, Qt::Uninitialized);
-        for (int i = 0; i < size; ++i) bytes[i] = char((i * 37 + (i >> 8) * 11 + 0x5A) & 0xFF);
+        for (int i = 0; i < size; ++i) bytes[i] = char((i * 37 + (i >> 8) * 11 + salt) & 0xFF);
         return bytes;
     }
     static QByteArray randomRom(int size, quint32 seed) {
@@ -156,10 +175,19 @@ struct ViewerFixture {
     QImage sheet() const { return image(sheetImage); }
 };
 
+// The little-endian fields of a BMP or DIB.
+inline quint32 le32(const QByteArray& b, int at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+}
+inline quint16 le16(const QByteArray& b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+
 // The colour of one pixel of an RGB32 image.
 inline Colour pixelAt(const QImage& image, int x, int y) {
     return colourOfPixel(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x]);
 }
+
+Q_DECLARE_METATYPE(Colour)
 
 namespace QTest {
 // Colours print as "(r,g,b)" when a comparison fails.

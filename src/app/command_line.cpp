@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
+#include "app/command_handlers.h"
 #include "app/shell.h"
-#include "rom/rom_loader.h"
+#include "core/program_title.h"
 
 #include <QCommandLineParser>
 

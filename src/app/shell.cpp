@@ -1,37 +1,18 @@
 #include "app/shell.h"
 
+#include "app/command_handlers.h"
 #include "app/menu_table.h"
-#include "core/commands.h"
 #include "core/geometry.h"
-#include "inspector/clipboard_export.h"
+#include "core/program_title.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
-#include "rom/rom_loader.h"
-#include "sheet/display_options.h"
 #include "sheet/wheel.h"
-#include "sheet/zoom_grid.h"
 
 namespace {
 
 constexpr int startWidth = 530;
 constexpr int startHeight = 128;
 constexpr int startSheetWidth = 512;
-
-void buildMenu(Platform& platform) {
-    platform.createMenuBar(mainWindow);
-    for (const MenuEntry& e : menuTable()) {
-        switch (e.kind) {
-        case MenuEntry::Kind::Title: platform.addMenuTitle(e.text); break;
-        case MenuEntry::Kind::Item:
-            platform.addMenuItem(e.commandId, e.text);
-            if (e.tickable) platform.setMenuTicked(e.commandId, false);
-            break;
-        case MenuEntry::Kind::Separator: platform.addMenuSeparator(); break;
-        case MenuEntry::Kind::OpenSubmenu: platform.openSubmenu(e.text); break;
-        case MenuEntry::Kind::CloseSubmenu: platform.closeSubmenu(); break;
-        }
-    }
-}
 
 } // namespace
 
@@ -40,13 +21,12 @@ void startUp(ViewerState& s, Platform& p) {
     p.setMessageHook(mainWindow, [&s, &p](int window, int message, quint64 wParam, qint64 lParam) {
         return wheelCallback(s, p, window, message, wParam, lParam);
     });
-    buildMenu(p);
-    for (int id = CmdCopyAll; id <= CmdGridColour; ++id) p.setMenuEnabled(id, false);
+    // The bar starts with only "Open", "Exit" and "About" enabled and with "Blue" and "2:1" ticked, which
+    // the two fields set below match.
+    applyMenuTable(p);
     p.resizeWindow(mainWindow, startWidth, p.menuBarHeight() + startHeight);
     s.background = backgroundBlue;
-    p.setMenuTicked(CmdBackgroundBlue, true);
     s.zoom = 2;
-    p.setMenuTicked(CmdZoom2, true);
     p.images.create(sheetImage, startSheetWidth, startHeight);
     p.createScroller(mainWindow, startWidth, startHeight, startSheetWidth, startHeight, scrollStepFor(2, 0));
     p.createImageView(sheetView, mainWindow, 0, 0, sheetImage);
@@ -59,23 +39,7 @@ void startUp(ViewerState& s, Platform& p) {
 }
 
 void dispatchMenu(ViewerState& s, Platform& p, int commandId) {
-    switch (commandId) {
-    case CmdOpen: openCommand(s, p); break;
-    case CmdExit: s.quitRequested = 1; break;
-    case CmdCopyAll: copyAll(s, p); break;
-    case CmdCopyWindow: copyVisible(s, p); break;
-    case CmdCopyCharacter: copyCharacter(s, p); break;
-    case CmdFlipVertical: flipVerticalCommand(s, p); break;
-    case CmdFlipHorizontal: flipHorizontalCommand(s, p); break;
-    case CmdBackgroundBlack: backgroundBlackCommand(s, p); break;
-    case CmdBackgroundBlue: backgroundBlueCommand(s, p); break;
-    case CmdZoom1: zoom1Command(s, p); break;
-    case CmdZoom2: zoom2Command(s, p); break;
-    case CmdGridToggle: gridToggleCommand(s, p); break;
-    case CmdGridColour: gridColourCommand(s, p); break;
-    case CmdAbout: showAbout(p); break;
-    default: break;
-    }
+    if (const MenuEntry* entry = menuEntry(commandId)) entry->handler(s, p);
 }
 
 void dispatch(ViewerState& s, Platform& p, const Event& event) {
@@ -88,7 +52,7 @@ void dispatch(ViewerState& s, Platform& p, const Event& event) {
         if (close->window == mainWindow) s.quitRequested = 1;
         else if (close->window == inspectorWindow) closeInspector(s, p);
     } else if (const auto* drop = std::get_if<DropEvent>(&event)) {
-        openPath(s, p, QString::fromStdString(drop->path));
+        openPath(s, p, drop->path);
     }
 }
 
@@ -104,15 +68,4 @@ void shutDown(ViewerState& s, Platform& p) {
     p.closeWindow(inspectorWindow);
     p.closeWindow(mainWindow);
     p.images.free(clipImage);
-}
-
-QString aboutText() {
-    return programTitle + QStringLiteral("\n\n"
-                                         "A viewer for character-generator ROM dumps:\n"
-                                         "every 8 bytes of a file are one 8\u00d78 glyph.\n"
-                                         "Written with Qt by the Chargaze developers.");
-}
-
-void showAbout(Platform& p) {
-    p.dialogs().message(p.widget(mainWindow), QStringLiteral("About"), aboutText());
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The program's main procedure: start-up, the event loop with its dispatch, the About box and shutdown.
-#include "core/program_title.h"
+// The program's main procedure: start-up, the event loop with its dispatch, and shutdown.
 #include "core/viewer_state.h"
 #include "platform/events.h"
 
@@ -16,6 +15,3 @@ void dispatchMenu(ViewerState& state, Platform& platform, int commandId);
 // Waits for events and dispatches them until a handler asks to quit.
 void runEventLoop(ViewerState& state, Platform& platform);
 void shutDown(ViewerState& state, Platform& platform);
-
-QString aboutText();
-void showAbout(Platform& platform);

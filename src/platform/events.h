@@ -1,6 +1,6 @@
 #pragma once
 // The kinds of event the viewer's loop acts on.
-#include <string>
+#include <QString>
 #include <variant>
 
 enum class GadgetAction { LeftClick, RightClick, DoubleClick };
@@ -22,9 +22,9 @@ struct CloseEvent {
     int window = 0;
 };
 
-// A local file dropped on the main window; the path in UTF-8.
+// A local file dropped on the main window.
 struct DropEvent {
-    std::string path;
+    QString path;
 };
 
 using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent>;

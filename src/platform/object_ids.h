@@ -4,7 +4,6 @@
 enum WindowId : int { mainWindow = 0, inspectorWindow = 1 };
 enum GadgetId : int { sheetScroller = 0, sheetView = 1, glyphView = 2 };
 enum ImageId : int { sheetImage = 0, glyphImage = 1, clipImage = 2 };
-enum MenuId : int { mainMenu = 0 };
 enum StatusBarId : int { inspectorStatus = 0 };
 
 constexpr int imageCount = 3;

@@ -64,7 +64,7 @@ class PlatformWindow : public QMainWindow {
             return;
         }
         event->acceptProposedAction();
-        platform_.postEvent(DropEvent{path.toStdString()});
+        platform_.postEvent(DropEvent{path});
     }
 
   private:
@@ -402,9 +402,7 @@ Event Platform::waitEvent() {
 
 std::optional<Event> Platform::takeEvent() {
     if (events_.empty()) return std::nullopt;
-    Event event = events_.front();
-    events_.pop_front();
-    return event;
+    return waitEvent();
 }
 
 void Platform::setMessageHook(int window, MessageHook hook) {

@@ -2,17 +2,17 @@
 
 #include "core/commands.h"
 #include "core/program_title.h"
-#include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "rom/file_name_part.h"
-#include "sheet/sheet_render.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -59,16 +59,6 @@ void failToOpen(Platform& p, const QString& path) {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
-    const auto opened = openRegular(QFile::encodeName(path));
-    if (!opened) return std::nullopt;
-    FileHandle file(opened->first);
-    std::vector<std::uint8_t> data(std::size_t(std::min<qint64>(opened->second, maxRomSize)), 0);
-    readInto(file.fd(), data);
-    return data;
-}
-
 int loadRomPath(ViewerState& s, Platform& p, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const auto opened = path.isEmpty() ? std::nullopt : openRegular(name);
@@ -94,25 +84,4 @@ int loadRom(ViewerState& s, Platform& p) {
         p.dialogs().openFile(p.widget(mainWindow), openDialogTitle, QString(), openDialogFilter, 0);
     if (path.isEmpty()) return 0;
     return loadRomPath(s, p, path);
-}
-
-namespace {
-
-void switchToNewRom(ViewerState& s, Platform& p) {
-    closeInspector(s, p);
-    s.mirrorBits = 0;
-    p.setMenuTicked(CmdFlipVertical, false);
-    s.mirrorRows = 0;
-    p.setMenuTicked(CmdFlipHorizontal, false);
-    renderSheet(s, p);
-}
-
-} // namespace
-
-void openCommand(ViewerState& s, Platform& p) {
-    if (loadRom(s, p)) switchToNewRom(s, p);
-}
-
-void openPath(ViewerState& s, Platform& p, const QString& path) {
-    if (loadRomPath(s, p, path)) switchToNewRom(s, p);
 }

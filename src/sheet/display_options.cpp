@@ -1,7 +1,6 @@
 #include "sheet/display_options.h"
 
 #include "core/commands.h"
-#include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "sheet/sheet_render.h"
 
@@ -27,11 +26,29 @@ void swapBackground(ViewerState& s, Platform& p) {
 
 namespace {
 
-void toggleMirror(ViewerState& s, Platform& p, int& flag, int command) {
+void toggle(Platform& p, int& flag, int command) {
     flag = flag == 0 ? 1 : 0;
     p.setMenuTicked(command, flag == 1);
+}
+
+} // namespace
+
+// The menu's names are kept as they are: "Flip vertical" mirrors each glyph left to right (the bits of a
+// row, mirrorBits), "Flip horizontal" turns it upside down (the order of its rows, mirrorRows).
+void toggleMirrorBits(ViewerState& s, Platform& p) {
+    toggle(p, s.mirrorBits, CmdFlipVertical);
     renderSheet(s, p);
-    refreshInspector(s, p);
+}
+void toggleMirrorRows(ViewerState& s, Platform& p) {
+    toggle(p, s.mirrorRows, CmdFlipHorizontal);
+    renderSheet(s, p);
+}
+
+void clearMirrors(ViewerState& s, Platform& p) {
+    s.mirrorBits = 0;
+    p.setMenuTicked(CmdFlipVertical, false);
+    s.mirrorRows = 0;
+    p.setMenuTicked(CmdFlipHorizontal, false);
 }
 
 void chooseBackground(ViewerState& s, Platform& p, Colour background) {
@@ -39,17 +56,7 @@ void chooseBackground(ViewerState& s, Platform& p, Colour background) {
     p.setMenuTicked(CmdBackgroundBlue, background == backgroundBlue);
     p.setMenuTicked(CmdBackgroundBlack, background == backgroundBlack);
     swapBackground(s, p);
-    refreshInspector(s, p);
 }
-
-} // namespace
-
-void flipVerticalCommand(ViewerState& s, Platform& p) { toggleMirror(s, p, s.mirrorBits, CmdFlipVertical); }
-void flipHorizontalCommand(ViewerState& s, Platform& p) {
-    toggleMirror(s, p, s.mirrorRows, CmdFlipHorizontal);
-}
-void backgroundBlackCommand(ViewerState& s, Platform& p) { chooseBackground(s, p, backgroundBlack); }
-void backgroundBlueCommand(ViewerState& s, Platform& p) { chooseBackground(s, p, backgroundBlue); }
 
 void gridColourCommand(ViewerState& s, Platform& p) {
     const auto chosen = p.dialogs().chooseColour(p.widget(mainWindow), s.gridColour);

@@ -9,10 +9,14 @@ class Platform;
 // Every pixel of exactly `from` becomes `to`; no other pixel changes.
 void replaceColour(QImage& image, Colour from, Colour to);
 
-void flipVerticalCommand(ViewerState& state, Platform& platform);
-void flipHorizontalCommand(ViewerState& state, Platform& platform);
-void backgroundBlackCommand(ViewerState& state, Platform& platform);
-void backgroundBlueCommand(ViewerState& state, Platform& platform);
+// Each mirror switches on or off with its tick and the sheet is drawn again.
+void toggleMirrorBits(ViewerState& state, Platform& platform);
+void toggleMirrorRows(ViewerState& state, Platform& platform);
+// Both mirrors off and unticked, without drawing: a new ROM is drawn next.
+void clearMirrors(ViewerState& state, Platform& platform);
+// The background becomes one of the two fixed colours, ticked, and the picture on view is recoloured.
+void chooseBackground(ViewerState& state, Platform& platform, Colour background);
+// Asks for the grid colour; the sheet is drawn again when the grid is on.
 void gridColourCommand(ViewerState& state, Platform& platform);
 // Recolours the other fixed background colour of the picture on view to the current one.
 void swapBackground(ViewerState& state, Platform& platform);

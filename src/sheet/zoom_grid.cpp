@@ -2,15 +2,11 @@
 
 #include "core/commands.h"
 #include "core/geometry.h"
-#include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "sheet/sheet_render.h"
 
-namespace {
-
-void changeZoom(ViewerState& s, Platform& p, int newZoom) {
-    if (s.zoom == newZoom) return;
-    const PickedCell picked = pickedCell(s);
+bool setZoom(ViewerState& s, Platform& p, int newZoom) {
+    if (s.zoom == newZoom) return false;
     s.zoom = newZoom;
     s.savedScrollY = p.verticalPosition();
     p.setMenuTicked(CmdZoom1, newZoom == 1);
@@ -18,21 +14,14 @@ void changeZoom(ViewerState& s, Platform& p, int newZoom) {
     applyLayout(s, p);
     p.setVerticalPosition(scrollAfterZoom(s.savedScrollY, newZoom));
     p.setScrollStep(scrollStepFor(s.zoom, s.gridOn));
-    followPick(s, p, picked);
+    return true;
 }
 
-} // namespace
-
-void zoom1Command(ViewerState& s, Platform& p) { changeZoom(s, p, 1); }
-void zoom2Command(ViewerState& s, Platform& p) { changeZoom(s, p, 2); }
-
-void gridToggleCommand(ViewerState& s, Platform& p) {
-    const PickedCell picked = pickedCell(s);
+void toggleGrid(ViewerState& s, Platform& p) {
     s.gridOn = s.gridOn ? 0 : 1;
     s.savedScrollY = p.verticalPosition();
     p.setMenuText(CmdGridToggle, s.gridOn ? gridOffText : gridOnText);
     renderSheet(s, p);
     p.setVerticalPosition(scrollAfterGrid(s.savedScrollY, s.gridOn));
     p.setScrollStep(scrollStepFor(s.zoom, s.gridOn));
-    followPick(s, p, picked);
 }

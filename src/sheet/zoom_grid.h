@@ -1,5 +1,5 @@
 #pragma once
-// "1:1", "2:1" and the grid switch: each keeps the same character row at the top of the view.
+// The zoom and the grid switch on the sheet: each keeps the same character row at the top of the view.
 #include "core/viewer_state.h"
 
 #include <QString>
@@ -14,9 +14,10 @@ constexpr int scrollAfterGrid(int position, int newGridOn) {
     return newGridOn ? position + position / 8 : position - position / 9;
 }
 
-void zoom1Command(ViewerState& state, Platform& platform);
-void zoom2Command(ViewerState& state, Platform& platform);
-void gridToggleCommand(ViewerState& state, Platform& platform);
+// Lays the sheet out at another zoom and ticks its item; false, changing nothing, when it is in force.
+bool setZoom(ViewerState& state, Platform& platform, int newZoom);
+// Switches the grid on or off, redraws the sheet and names the other choice in the menu.
+void toggleGrid(ViewerState& state, Platform& platform);
 
 inline const QString gridOnText = QStringLiteral("On");
 inline const QString gridOffText = QStringLiteral("Off");

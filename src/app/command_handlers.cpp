@@ -1,0 +1,73 @@
+#include "app/command_handlers.h"
+
+#include "core/program_title.h"
+#include "inspector/inspector.h"
+#include "platform/windowing.h"
+#include "rom/rom_loader.h"
+#include "sheet/display_options.h"
+#include "sheet/sheet_render.h"
+#include "sheet/zoom_grid.h"
+
+namespace {
+
+void switchToNewRom(ViewerState& s, Platform& p) {
+    closeInspector(s, p);
+    clearMirrors(s, p);
+    renderSheet(s, p);
+}
+
+void zoomTo(ViewerState& s, Platform& p, int zoom) {
+    // The pick is read in the geometry in force before the change.
+    const PickedCell picked = pickedCell(s);
+    if (setZoom(s, p, zoom)) followPick(s, p, picked);
+}
+
+void backgroundTo(ViewerState& s, Platform& p, Colour background) {
+    chooseBackground(s, p, background);
+    refreshInspector(s, p);
+}
+
+} // namespace
+
+void openCommand(ViewerState& s, Platform& p) {
+    if (loadRom(s, p)) switchToNewRom(s, p);
+}
+
+void openPath(ViewerState& s, Platform& p, const QString& path) {
+    if (loadRomPath(s, p, path)) switchToNewRom(s, p);
+}
+
+void exitCommand(ViewerState& s, Platform&) { s.quitRequested = 1; }
+
+void flipVerticalCommand(ViewerState& s, Platform& p) {
+    toggleMirrorBits(s, p);
+    refreshInspector(s, p);
+}
+
+void flipHorizontalCommand(ViewerState& s, Platform& p) {
+    toggleMirrorRows(s, p);
+    refreshInspector(s, p);
+}
+
+void backgroundBlackCommand(ViewerState& s, Platform& p) { backgroundTo(s, p, backgroundBlack); }
+void backgroundBlueCommand(ViewerState& s, Platform& p) { backgroundTo(s, p, backgroundBlue); }
+
+void zoom1Command(ViewerState& s, Platform& p) { zoomTo(s, p, 1); }
+void zoom2Command(ViewerState& s, Platform& p) { zoomTo(s, p, 2); }
+
+void gridToggleCommand(ViewerState& s, Platform& p) {
+    const PickedCell picked = pickedCell(s);
+    toggleGrid(s, p);
+    followPick(s, p, picked);
+}
+
+QString aboutText() {
+    return programTitle + QStringLiteral("\n\n"
+                                         "A viewer for character-generator ROM dumps:\n"
+                                         "every 8 bytes of a file are one 8\u00d78 glyph.\n"
+                                         "Written with Qt by the Chargaze developers.");
+}
+
+void aboutCommand(ViewerState&, Platform& p) {
+    p.dialogs().message(p.widget(mainWindow), QStringLiteral("About"), aboutText());
+}

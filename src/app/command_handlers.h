@@ -1,0 +1,28 @@
+#pragma once
+// The menu commands that reach more than one subsystem, and the About box: each composes the steps of the
+// subsystems it touches, in the order the user sees them take effect.
+#include "core/viewer_state.h"
+
+#include <QString>
+
+class Platform;
+
+// "Open": load, then close the inspector, switch both mirrors off and draw the new ROM.
+void openCommand(ViewerState& state, Platform& platform);
+// The same switch for a path given without the dialog (the command line, a drop).
+void openPath(ViewerState& state, Platform& platform, const QString& path);
+void exitCommand(ViewerState& state, Platform& platform);
+
+// The mirrors and the background redraw the sheet, then the inspector shows its character again.
+void flipVerticalCommand(ViewerState& state, Platform& platform);
+void flipHorizontalCommand(ViewerState& state, Platform& platform);
+void backgroundBlackCommand(ViewerState& state, Platform& platform);
+void backgroundBlueCommand(ViewerState& state, Platform& platform);
+
+// The zoom and the grid change the geometry; the inspector keeps the same character picked.
+void zoom1Command(ViewerState& state, Platform& platform);
+void zoom2Command(ViewerState& state, Platform& platform);
+void gridToggleCommand(ViewerState& state, Platform& platform);
+
+QString aboutText();
+void aboutCommand(ViewerState& state, Platform& platform);
