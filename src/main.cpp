@@ -1,9 +1,12 @@
 #include "app/command_line.h"
+#include "app/display_guard.h"
+#include "app/program_icon.h"
 #include "app/shell.h"
 #include "platform/windowing.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -12,6 +15,12 @@ namespace {
 CommandLine readCommandLine(int argc, char** argv) {
     const QCoreApplication reader(argc, argv);
     return parseCommandLine(QCoreApplication::arguments());
+}
+
+// The application, which opens the display; without one the program ends here with one line and status 1.
+std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
+    const DisplayGuard guard;
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 } // namespace
@@ -24,14 +33,13 @@ int main(int argc, char** argv) {
         return commandLine.exitCode;
     }
 
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = openApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Chargaze"));
     QGuiApplication::setDesktopFileName(desktopFileId);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/chargaze/icon.png")));
     ViewerState state;
     {
         Platform platform;
-        platform.setIcon(QApplication::windowIcon());
+        installProgramIcon(platform);
         startUpWith(state, platform, commandLine.file);
         runEventLoop(state, platform);
         shutDown(state, platform);

@@ -1,12 +1,19 @@
 // `chargaze [FILE]`: what the command line asks for, how a file named on it is opened, and the exit codes of
-// the real program.
+// the real program, with and without a display.
 #include "viewer_fixture.h"
 
 #include "app/command_line.h"
+#include "app/display_guard.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// A display number no X server here listens on.
+const QString deadDisplay = QStringLiteral(":987");
+} // namespace
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -18,6 +25,8 @@ class TestCommandLine : public QObject {
     void startUpWithFile();
     void program_data();
     void program();
+    void noDisplayMessage_data();
+    void noDisplayMessage();
     void desktopFilesCarryTheProgramsId();
 };
 
@@ -144,32 +153,52 @@ void TestCommandLine::startUpWithFile() {
 
 void TestCommandLine::program_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");  // DISPLAY, empty: unset (WAYLAND_DISPLAY is always unset)
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty: unset
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("out"); // "~text": contains it
+    QTest::addColumn<QString>("out"); // "~text": contains it; "/re": matches the expression
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Chargaze V1.82\n"
-                               << "";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "~[options] [FILE]"
-                            << "";
-    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << 2 << ""
+    const QString none; // the variable unset, or nothing written
+    const QString xcb = QStringLiteral("xcb");
+    QTest::newRow("--version") << QStringList{"--version"} << none << xcb << 0 << "Chargaze V1.82\n" << none;
+    QTest::newRow("--help") << QStringList{"--help"} << none << xcb << 0 << "~[options] [FILE]" << none;
+    QTest::newRow("--version, dead display")
+        << QStringList{"--version"} << deadDisplay << none << 0 << "Chargaze V1.82\n"
+        << none;
+    QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << none << xcb << 2 << none
                                << "~[options] [FILE]";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << none << xcb << 2 << none
                                     << "~Unknown option 'bogus'.";
+
+    // Without a display the viewer cannot start: one line that says why, status 1, no abort.
+    const QString unset = QStringLiteral("/^chargaze: no display to show the viewer on: neither DISPLAY nor "
+                                         "WAYLAND_DISPLAY is set[^\n]*\n$");
+    const QString dead = QStringLiteral("/^chargaze: no display to show the viewer on: DISPLAY=%1 does not "
+                                        "answer[^\n]*\n$")
+                             .arg(deadDisplay);
+    QTest::newRow("file, no display") << QStringList{"a.rom"} << none << none << 1 << none << unset;
+    QTest::newRow("no file, no display") << QStringList{} << none << none << 1 << none << unset;
+    QTest::newRow("file, no display, xcb") << QStringList{"a.rom"} << none << xcb << 1 << none << unset;
+    QTest::newRow("file, dead display") << QStringList{"a.rom"} << deadDisplay << none << 1 << none << dead;
+    QTest::newRow("no file, dead display, xcb") << QStringList{} << deadDisplay << xcb << 1 << none << dead;
 }
 
-// The real program, on a platform that has no display: had it tried to open a window, it would have
-// ended with the toolkit's abort instead of these answers.
+// The real program. Rows that answer 0 or 2 have no display either: had the program tried to open a window,
+// it would have ended with status 1 instead of these answers.
 void TestCommandLine::program() {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(CHARGAZE_BINARY), arguments);
@@ -184,10 +213,49 @@ void TestCommandLine::program() {
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     const auto matches = [](const QString& text, const QString& expected) {
-        return expected.startsWith('~') ? text.contains(expected.mid(1)) : text == expected;
+        if (expected.startsWith('~')) return text.contains(expected.mid(1));
+        if (expected.startsWith('/')) return QRegularExpression(expected.mid(1)).match(text).hasMatch();
+        return text == expected;
     };
     QVERIFY2(matches(stdOut, out), qPrintable(stdOut));
     QVERIFY2(matches(stdErr, err), qPrintable(stdErr));
+}
+
+void TestCommandLine::noDisplayMessage_data() {
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("nothing set") << ""
+                                 << ""
+                                 << ""
+                                 << "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    QTest::newRow("X display") << ":5"
+                               << ""
+                               << ""
+                               << "DISPLAY=:5 does not answer";
+    QTest::newRow("Wayland display") << ""
+                                     << "wayland-1"
+                                     << ""
+                                     << "WAYLAND_DISPLAY=wayland-1 does not answer";
+    QTest::newRow("both") << ":5"
+                          << "wayland-1"
+                          << ""
+                          << "neither DISPLAY=:5 nor WAYLAND_DISPLAY=wayland-1 answers";
+    QTest::newRow("platform named") << ""
+                                    << ""
+                                    << "eglfs"
+                                    << "neither DISPLAY nor WAYLAND_DISPLAY is set (QT_QPA_PLATFORM=eglfs)";
+}
+
+void TestCommandLine::noDisplayMessage() {
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, platform);
+    QFETCH(QString, reason);
+    QCOMPARE(::noDisplayMessage(display, wayland, platform),
+             QStringLiteral("chargaze: no display to show the viewer on: ") + reason);
 }
 
 // The window's application id is only matched to the entry and the icon when the installed files are

@@ -87,11 +87,14 @@ struct ViewerFixture {
     Platform platform;
     FakeDialogs* dialogs = nullptr; // owned by the platform
 
-    // Starts up as the program does, opening the file first when one is named, as on the command line.
-    explicit ViewerFixture(const QString& file = {}) {
+    // Starts up as the program does, opening the file first when one is named, as on the command line;
+    // beforeStartUp sets up the platform as the program's entry does before the windows open.
+    explicit ViewerFixture(const QString& file = {},
+                           const std::function<void(Platform&)>& beforeStartUp = {}) {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         platform.setDialogs(std::move(fake));
+        if (beforeStartUp) beforeStartUp(platform);
         startUpWith(state, platform, file);
     }
     ~ViewerFixture() { shutDown(state, platform); }
