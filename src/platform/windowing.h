@@ -1,147 +1,131 @@
 #pragma once
-// The windowing services on Qt: windows, the menu bar, the sheet scroller, image views, the status bar,
-// the event queue, the main window's message hook, the mouse position and the dialogs. Objects are
+// The windowing services the viewer uses, one front over their pieces: windows, the menu bar, the sheet
+// scroller, image views, the status bar, the event queue, wheel routing and the dialogs. Objects are
 // addressed by number; an operation on an object that does not exist does nothing and answers 0.
-#include "core/colour.h"
 #include "platform/dialogs.h"
+#include "platform/event_queue.h"
 #include "platform/events.h"
 #include "platform/image_store.h"
+#include "platform/image_views.h"
+#include "platform/menus.h"
+#include "platform/message_hook.h"
+#include "platform/object_ids.h"
+#include "platform/scroller.h"
+#include "platform/status_bars.h"
+#include "platform/top_windows.h"
+#include "platform/wheel_routing.h"
 
 #include <QIcon>
-#include <QObject>
-#include <QPoint>
 #include <QRect>
 #include <QString>
-#include <deque>
-#include <functional>
-#include <map>
 #include <memory>
-#include <vector>
+#include <optional>
 
 class QAction;
-class QLabel;
-class QMenu;
 class QMenuBar;
 class QScrollArea;
-class QStatusBar;
 class QWidget;
 class ImageView;
-class PlatformWindow;
 
-// The mouse-wheel message and the answer that lets a message go on to the toolkit's own processing.
-constexpr int WM_MOUSEWHEEL = 0x020A;
-constexpr int hookContinue = 0;
-using MessageHook = std::function<int(int window, int message, quint64 wParam, qint64 lParam)>;
-
-class Platform : public QObject {
+class Platform {
   public:
     Platform();
-    ~Platform() override;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
 
     ImageStore images;
 
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
     Dialogs& dialogs() { return *dialogs_; }
-    void setIcon(const QIcon& icon) { icon_ = icon; }
+    void setIcon(const QIcon& icon) { windows_.setIcon(icon); }
 
     // Windows. The inner size is the client area; the main window's client area holds its menu bar.
     void openWindow(int id, int x, int y, int innerWidth, int innerHeight, const QString& title,
-                    bool centred);
-    bool windowExists(int id) const;
-    void showWindow(int id);
-    void setWindowTitle(int id, const QString& title);
-    QString windowTitle(int id) const;
+                    bool centred) {
+        windows_.open(id, x, y, innerWidth, innerHeight, title, centred);
+    }
+    bool windowExists(int id) const { return windows_.exists(id); }
+    void showWindow(int id) { windows_.show(id); }
+    void setWindowTitle(int id, const QString& title) { windows_.setTitle(id, title); }
+    QString windowTitle(int id) const { return windows_.title(id); }
+    // Everything the window holds goes with it, and so do its pending close requests and its hook.
     void closeWindow(int id);
-    QRect frameGeometry(int id) const;
-    QSize innerSize(int id) const;
+    QRect frameGeometry(int id) const { return windows_.frameGeometry(id); }
+    QSize innerSize(int id) const { return windows_.innerSize(id); }
     // Keeps the frame's top-left corner; the height counts the menu bar, which the caller adds.
-    void resizeWindow(int id, int innerWidth, int innerHeight);
+    void resizeWindow(int id, int innerWidth, int innerHeight) {
+        windows_.resize(id, innerWidth, innerHeight);
+    }
     QWidget* widget(int id) const;
 
     // The menu bar of the main window.
-    void createMenuBar(int window);
-    void addMenuTitle(const QString& text);
-    void addMenuItem(int commandId, const QString& text);
-    void addMenuSeparator();
-    void openSubmenu(const QString& text);
-    void closeSubmenu();
-    void setMenuEnabled(int commandId, bool enabled);
-    bool menuEnabled(int commandId) const;
-    void setMenuTicked(int commandId, bool ticked);
-    bool menuTicked(int commandId) const;
-    void setMenuText(int commandId, const QString& text);
-    QString menuText(int commandId) const;
-    QAction* menuAction(int commandId) const;
-    QMenuBar* menuBar() const;
-    int menuBarHeight() const;
+    void createMenuBar(int window) { menus_.create(windows_.window(window)); }
+    void addMenuTitle(const QString& text) { menus_.addTitle(text); }
+    void addMenuItem(int commandId, const QString& text) { menus_.addItem(commandId, text); }
+    void addMenuSeparator() { menus_.addSeparator(); }
+    void openSubmenu(const QString& text) { menus_.openSubmenu(text); }
+    void closeSubmenu() { menus_.closeSubmenu(); }
+    void setMenuEnabled(int commandId, bool enabled) { menus_.setEnabled(commandId, enabled); }
+    bool menuEnabled(int commandId) const { return menus_.enabled(commandId); }
+    void setMenuTicked(int commandId, bool ticked) { menus_.setTicked(commandId, ticked); }
+    bool menuTicked(int commandId) const { return menus_.ticked(commandId); }
+    void setMenuText(int commandId, const QString& text) { menus_.setText(commandId, text); }
+    QString menuText(int commandId) const { return menus_.text(commandId); }
+    QAction* menuAction(int commandId) const { return menus_.action(commandId); }
+    QMenuBar* menuBar() const { return menus_.bar(); }
+    int menuBarHeight() const { return menus_.barHeight(); }
 
-    // The sheet scroller and the image views.
-    void createScroller(int window, int width, int height, int innerWidth, int innerHeight, int step);
-    bool scrollerExists() const { return scroller_ != nullptr; }
-    void resizeScroller(int width, int height);
-    QSize scrollerSize() const;
-    int innerWidth() const;
-    int innerHeight() const;
-    void setInnerWidth(int width);
-    void setInnerHeight(int height);
-    int verticalPosition() const;
+    // The sheet scroller.
+    void createScroller(int window, int width, int height, int innerWidth, int innerHeight, int step) {
+        scroller_.create(windows_.window(window), width, height, innerWidth, innerHeight, step);
+    }
+    void resizeScroller(int width, int height) { scroller_.resize(width, height); }
+    QSize scrollerSize() const { return scroller_.size(); }
+    int innerWidth() const { return scroller_.innerWidth(); }
+    int innerHeight() const { return scroller_.innerHeight(); }
+    void setInnerWidth(int width) { scroller_.setInnerWidth(width); }
+    void setInnerHeight(int height) { scroller_.setInnerHeight(height); }
+    int verticalPosition() const { return scroller_.position(); }
     // Clamped into 0 .. max(0, inner height - visible height).
-    void setVerticalPosition(int position);
-    int horizontalPosition() const;
-    int maxVerticalPosition() const;
-    int scrollStep() const;
-    void setScrollStep(int step);
-    QScrollArea* scroller() const { return scroller_; }
-    // An image view in the scroller's inner area (sheetView) or in a window (glyphView).
+    void setVerticalPosition(int position) { scroller_.setPosition(position); }
+    int maxVerticalPosition() const { return scroller_.maxPosition(); }
+    int scrollStep() const { return scroller_.step(); }
+    void setScrollStep(int step) { scroller_.setStep(step); }
+    QScrollArea* scroller() const { return scroller_.area(); }
+
+    // An image view in the scroller's inner area (sheetView) or as a window's client area (glyphView).
     void createImageView(int gadget, int window, int x, int y, int imageId);
-    void setViewImage(int gadget, int imageId);
-    ImageView* imageView(int gadget) const;
+    void setViewImage(int gadget, int imageId) { views_.setImage(gadget, imageId); }
+    ImageView* imageView(int gadget) const { return views_.view(gadget); }
 
     // The inspector's status bar: one field spanning the bar, its text centred.
-    void createStatusBar(int window, int id);
-    int statusBarHeight(int id) const;
-    void setStatusText(int id, const QString& text);
-    QString statusText(int id) const;
+    void createStatusBar(int window, int id) { statusBars_.create(id, windows_.window(window)); }
+    int statusBarHeight(int id) const { return statusBars_.height(id); }
+    void setStatusText(int id, const QString& text) { statusBars_.setText(id, text); }
+    QString statusText(int id) const { return statusBars_.text(id); }
 
     // Events.
-    void postEvent(const Event& event) { events_.push_back(event); }
+    void postEvent(const Event& event) { events_.post(event); }
     bool hasEvent() const { return !events_.empty(); }
-    Event waitEvent();
-    std::optional<Event> takeEvent();
+    Event waitEvent() { return events_.wait(); }
+    std::optional<Event> takeEvent() { return events_.take(); }
     void discardEvents() { events_.clear(); }
 
-    // The message hook of one window: sees every wheel turn over that window and its children.
+    // The message hook of one window: sees every wheel turn over that window and its children outside
+    // the sheet scroller.
     void setMessageHook(int window, MessageHook hook);
-    // The mouse position in a window's client area, or (-1, -1) outside it.
-    QPoint mousePosition(int window) const;
-
-    // Wheel handling in the main window's tree; exposed so tests can feed it turns directly.
-    bool handleWheel(QWidget* target, int angleDelta, Qt::KeyboardModifiers modifiers);
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A wheel turn as the platform routes it; tests feed turns here directly.
+    bool handleWheel(QWidget* target, int angleDelta, Qt::KeyboardModifiers) {
+        return wheel_.route(target, angleDelta);
+    }
 
   private:
-    friend class PlatformWindow;
-    void windowCloseRequested(int id) { postEvent(CloseEvent{id}); }
-    bool inScroller(QWidget* widget) const;
-    void settleScroller();
-
     std::unique_ptr<Dialogs> dialogs_;
-    QIcon icon_;
-    std::map<int, PlatformWindow*> windows_;
-    std::map<int, QString> titles_;
-    QMenuBar* menuBar_ = nullptr;
-    QMenu* currentTitle_ = nullptr;
-    QMenu* currentSubmenu_ = nullptr;
-    std::map<int, QAction*> actions_;
-    std::map<int, bool> ticks_;
-    QScrollArea* scroller_ = nullptr;
-    QWidget* inner_ = nullptr;
-    std::map<int, ImageView*> views_;
-    std::map<int, QStatusBar*> statusBars_;
-    std::map<int, QLabel*> statusFields_;
-    std::deque<Event> events_;
-    std::map<int, MessageHook> hooks_;
-    int scrollerWheelRemainder_ = 0;
+    EventQueue events_;
+    TopWindows windows_{events_};
+    Menus menus_{events_};
+    Scroller scroller_;
+    ImageViews views_{images, events_};
+    StatusBars statusBars_;
+    WheelRouting wheel_{windows_, scroller_};
 };

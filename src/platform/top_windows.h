@@ -1,0 +1,51 @@
+#pragma once
+// The viewer's top-level windows by number: a fixed client size, a close box that only reports the
+// request, the title kept as given; the main window also reports a local file dropped on it.
+#include "platform/event_queue.h"
+
+#include <QIcon>
+#include <QRect>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QMainWindow;
+class QWidget;
+
+class TopWindows {
+  public:
+    explicit TopWindows(EventQueue& events);
+    ~TopWindows();
+    TopWindows(const TopWindows&) = delete;
+    TopWindows& operator=(const TopWindows&) = delete;
+
+    // Given to every window opened after it.
+    void setIcon(const QIcon& icon) { icon_ = icon; }
+    // A number already open opens nothing. Centred places the window in the primary screen's free area.
+    void open(int id, int x, int y, int innerWidth, int innerHeight, const QString& title, bool centred);
+    bool exists(int id) const { return windows_.count(id) != 0; }
+    QMainWindow* window(int id) const;
+    // The number of the window a widget is in, or nothing when it is in none of them.
+    std::optional<int> idOf(const QWidget* widget) const;
+    void show(int id);
+    void setTitle(int id, const QString& title);
+    QString title(int id) const;
+    // The window and every child it holds are destroyed.
+    void close(int id);
+    QRect frameGeometry(int id) const;
+    QSize innerSize(int id) const;
+    // Keeps the frame's top-left corner.
+    void resize(int id, int innerWidth, int innerHeight);
+    // Replaces the window's client area with an empty widget and returns it.
+    QWidget* newClientArea(int id);
+
+  private:
+    struct Entry {
+        std::unique_ptr<QMainWindow> window;
+        QString title;
+    };
+    EventQueue& events_;
+    QIcon icon_;
+    std::map<int, Entry> windows_;
+};
