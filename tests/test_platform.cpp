@@ -1,4 +1,4 @@
-// The image services (create, crop, nearest-neighbour resize, box, line, plot, read), the clipboard's
+// The image services (create, crop, nearest-neighbour resize, writing and reading pixels), the clipboard's
 // picture encodings and the real Qt dialogs behind the viewer's dialog interface.
 #include "viewer_fixture.h"
 
@@ -98,12 +98,9 @@ class TestPlatform : public QObject {
     void nearestDoubleAndBack();
     void nearestOddSizesNeverBlend();
     void resizeToSameSizeKeepsStorage();
-    void fillBoxClipped_data();
-    void fillBoxClipped();
-    void line_data();
-    void line();
-    void plotAndReadExactColours_data();
-    void plotAndReadExactColours();
+    void exactColoursKept_data();
+    void exactColoursKept();
+    void writingLeavesSharedCopiesAlone();
     void missingImagesDoNothing();
 
     void dibBytes_data();
@@ -129,8 +126,8 @@ void TestPlatform::createIsBlackAndReplaces() {
     QCOMPARE(store.width(sheetImage), 7);
     QCOMPARE(store.height(sheetImage), 5);
     QCOMPARE(store.handle(sheetImage)->format(), QImage::Format_RGB32);
+    store.pixels(sheetImage)->fill(packedPixel(red));
     store.startDrawing(sheetImage);
-    store.fillBox(0, 0, 7, 5, red);
     QCOMPARE(store.readPixel(6, 4), red);
     store.stopDrawing();
     // Creating under the same number starts afresh: new size, all black.
@@ -237,65 +234,7 @@ void TestPlatform::resizeToSameSizeKeepsStorage() {
     QCOMPARE(*store.handle(sheetImage), patternImage(6, 4));
 }
 
-void TestPlatform::fillBoxClipped_data() {
-    QTest::addColumn<QRect>("box");
-    QTest::newRow("inside") << QRect(1, 1, 3, 2);
-    QTest::newRow("over the top left") << QRect(-2, -3, 4, 5);
-    QTest::newRow("over the bottom right") << QRect(6, 4, 10, 10);
-    QTest::newRow("larger than the image") << QRect(-5, -5, 50, 50);
-    QTest::newRow("outside") << QRect(8, 0, 3, 3);
-    QTest::newRow("empty") << QRect(2, 2, 0, 0);
-}
-
-void TestPlatform::fillBoxClipped() {
-    QFETCH(QRect, box);
-    ImageStore store;
-    store.create(sheetImage, 8, 6);
-    store.startDrawing(sheetImage);
-    store.fillBox(box.x(), box.y(), box.width(), box.height(), odd);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) QCOMPARE(store.readPixel(x, y), box.contains(x, y) ? odd : Colour{});
-    store.stopDrawing();
-}
-
-void TestPlatform::line_data() {
-    QTest::addColumn<QPoint>("from");
-    QTest::addColumn<QPoint>("to");
-    QTest::addColumn<PointSet>("expected");
-
-    PointSet row;
-    for (int x = 0; x < 10; ++x) row.insert({x, 3});
-    PointSet column;
-    for (int y = 0; y < 8; ++y) column.insert({9, y});
-    PointSet diagonal;
-    for (int i = 0; i < 6; ++i) diagonal.insert({i, i});
-
-    QTest::newRow("whole row, end past the edge") << QPoint(0, 3) << QPoint(10, 3) << row;
-    QTest::newRow("whole row, both ends outside") << QPoint(-4, 3) << QPoint(20, 3) << row;
-    QTest::newRow("last column, end past the edge") << QPoint(9, 0) << QPoint(9, 8) << column;
-    QTest::newRow("both end points included")
-        << QPoint(2, 5) << QPoint(4, 5) << PointSet{{2, 5}, {3, 5}, {4, 5}};
-    QTest::newRow("drawn backwards") << QPoint(4, 5) << QPoint(2, 5) << PointSet{{2, 5}, {3, 5}, {4, 5}};
-    QTest::newRow("one point") << QPoint(7, 1) << QPoint(7, 1) << PointSet{{7, 1}};
-    QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(5, 5) << diagonal;
-    QTest::newRow("diagonal upwards") << QPoint(5, 5) << QPoint(0, 0) << diagonal;
-    QTest::newRow("wholly outside") << QPoint(-3, -1) << QPoint(20, -1) << PointSet{};
-    QTest::newRow("clipped diagonal") << QPoint(-2, 3) << QPoint(3, 8) << PointSet{{0, 5}, {1, 6}, {2, 7}};
-}
-
-void TestPlatform::line() {
-    QFETCH(QPoint, from);
-    QFETCH(QPoint, to);
-    QFETCH(PointSet, expected);
-    ImageStore store;
-    store.create(sheetImage, 10, 8);
-    store.startDrawing(sheetImage);
-    store.line(from.x(), from.y(), to.x(), to.y(), inkWhite);
-    store.stopDrawing();
-    QCOMPARE(inked(store, sheetImage), expected);
-}
-
-void TestPlatform::plotAndReadExactColours_data() {
+void TestPlatform::exactColoursKept_data() {
     QTest::addColumn<Colour>("colour");
     QTest::newRow("odd") << odd;
     QTest::newRow("one blue step") << Colour{0, 0, 1};
@@ -304,20 +243,35 @@ void TestPlatform::plotAndReadExactColours_data() {
     QTest::newRow("white") << inkWhite;
 }
 
-void TestPlatform::plotAndReadExactColours() {
+// The 24 bits a pixel reach the stored picture unchanged, whether it was stored finished or written in place.
+void TestPlatform::exactColoursKept() {
     QFETCH(Colour, colour);
+    QImage finished(4, 4, QImage::Format_RGB32);
+    finished.fill(packedPixel(backgroundBlue));
+    finished.setPixel(3, 2, packedPixel(colour));
     ImageStore store;
-    store.create(glyphImage, 4, 4);
+    store.store(glyphImage, finished);
+    store.create(sheetImage, 4, 4);
+    reinterpret_cast<std::uint32_t*>(store.pixels(sheetImage)->scanLine(0))[1] = packedPixel(colour);
     store.startDrawing(glyphImage);
-    store.fillBox(0, 0, 4, 4, backgroundBlue);
-    store.plot(3, 2, colour);
-    store.line(0, 0, 1, 0, colour);
     QCOMPARE(store.readPixel(3, 2), colour);
-    QCOMPARE(store.readPixel(1, 0), colour);
     QCOMPARE(store.readPixel(2, 2), backgroundBlue);
+    store.startDrawing(sheetImage);
+    QCOMPARE(store.readPixel(1, 0), colour);
+    QCOMPARE(store.readPixel(0, 0), Colour{});
     store.stopDrawing();
-    // The 24 bits a pixel reach the stored picture unchanged.
     QCOMPARE(pixel(*store.handle(glyphImage), 3, 2), colour);
+    QCOMPARE(pixel(*store.handle(sheetImage), 1, 0), colour);
+}
+
+// A picture handed out (to the clipboard) keeps what it showed when the store's picture is written later.
+void TestPlatform::writingLeavesSharedCopiesAlone() {
+    ImageStore store;
+    store.store(sheetImage, patternImage(9, 4));
+    const QImage handedOut = *store.handle(sheetImage);
+    store.pixels(sheetImage)->fill(packedPixel(red));
+    QCOMPARE(handedOut, patternImage(9, 4));
+    QCOMPARE(pixel(*store.handle(sheetImage), 8, 3), red);
 }
 
 void TestPlatform::missingImagesDoNothing() {
@@ -340,20 +294,21 @@ void TestPlatform::missingImagesDoNothing() {
     // No crop into a number outside the table.
     store.crop(glyphImage, imageCount, 0, 0, 2, 2);
     QVERIFY(!store.exists(imageCount));
-    // Drawing on a missing image draws nowhere, not on another image.
+    // A missing image has no pixels to write, and reading it reads nothing, not another image.
+    QVERIFY(!store.pixels(sheetImage));
+    QVERIFY(!store.pixels(imageCount));
+    store.pixels(glyphImage)->fill(packedPixel(red));
     store.startDrawing(sheetImage);
-    store.fillBox(0, 0, 3, 3, red);
-    store.line(0, 0, 2, 2, red);
-    store.plot(1, 1, red);
     QCOMPARE(store.readPixel(1, 1), Colour{});
     store.stopDrawing();
-    QVERIFY(inked(store, glyphImage).isEmpty());
-    // Drawing stops when its image is freed.
+    // Reading stops when its image is freed, even once another picture is stored under the number.
     store.startDrawing(glyphImage);
+    QCOMPARE(store.readPixel(1, 1), red);
     store.free(glyphImage);
-    store.create(sheetImage, 3, 3);
-    store.plot(1, 1, red);
-    QVERIFY(inked(store, sheetImage).isEmpty());
+    QImage again(3, 3, QImage::Format_RGB32);
+    again.fill(packedPixel(red));
+    store.store(glyphImage, again);
+    QCOMPARE(store.readPixel(1, 1), Colour{});
 }
 
 void TestPlatform::dibBytes_data() {

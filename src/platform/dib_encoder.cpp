@@ -1,12 +1,12 @@
 #include "platform/dib_encoder.h"
 
+#include "platform/failure_injection.h"
 #include "platform/picture_memory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -58,7 +58,7 @@ RowPacker rowPacker() { return packRow; }
 #endif
 
 // Writes header and pixels at `out`, which has room for dibHeaderSize + rowBytes * height bytes.
-void writeDib(const QImage& src, char* out) {
+bool writeDib(const QImage& src, char* out, int bands) {
     const int w = src.width(), h = src.height();
     const int rowBytes = dibRowBytes(w);
     std::memset(out, 0, dibHeaderSize);
@@ -70,24 +70,21 @@ void writeDib(const QImage& src, char* out) {
     put32(out + 20, std::uint32_t(qint64(rowBytes) * h));
     auto* pixels = reinterpret_cast<std::uint8_t*>(out + dibHeaderSize);
     const RowPacker pack = rowPacker();
-    const auto writeRows = [&](int first, int end) {
+    // A sheet-sized picture is written by several threads, one band of rows each: the fresh memory it
+    // goes into is then faulted in and cleared on all of them at once.
+    const qint64 bytes = qint64(rowBytes) * h;
+    const int count = bands != automaticBands
+                          ? std::clamp(bands, 1, std::max(h, 1))
+                          : int(std::clamp<qint64>(bytes / (4 << 20), 1, std::min(usableCores(), 8)));
+    return runBands(count, [&](int band) {
+        const int first = int(qint64(h) * band / count), end = int(qint64(h) * (band + 1) / count);
         for (int row = first; row < end; ++row) {
             const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(h - 1 - row));
             std::uint8_t* o = pixels + qint64(row) * rowBytes;
             pack(in, o, w);
             for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
         }
-    };
-    // A sheet-sized picture is written by several threads, one band of rows each: the fresh memory it
-    // goes into is then faulted in and cleared on all of them at once.
-    const qint64 bytes = qint64(rowBytes) * h;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int bands = int(std::clamp<qint64>(bytes / (4 << 20), 1, std::min(cores, 8)));
-    std::vector<std::thread> workers;
-    for (int i = 1; i < bands; ++i)
-        workers.emplace_back(writeRows, int(qint64(h) * i / bands), int(qint64(h) * (i + 1) / bands));
-    writeRows(0, int(qint64(h) / bands));
-    for (std::thread& worker : workers) worker.join();
+    });
 }
 
 qint64 dibBytes(const QImage& image) {
@@ -98,30 +95,50 @@ QImage asRgb32(const QImage& image) {
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
+// An unwritten block for the encoding, or an empty one when it is too large or cannot be had.
+QByteArray encodedBuffer(qint64 size) {
+    if (size > std::numeric_limits<std::int32_t>::max()) return {};
+    try {
+        allocationCheckpoint(Resource::encodedBuffer);
+        QByteArray out(qsizetype(size), Qt::Uninitialized);
+        adviseHugePages(out.data(), std::size_t(size));
+        return out;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
 } // namespace
 
 int dibRowBytes(int width) { return (width * 3 + 3) & ~3; }
 
-QByteArray encodeDib(const QImage& image) {
-    const qint64 size = dibBytes(image);
-    if (size > std::numeric_limits<std::int32_t>::max()) return {};
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    adviseHugePages(out.data(), std::size_t(size));
-    writeDib(asRgb32(image), out.data());
+QByteArray encodeDib(const QImage& image, int bands) {
+    if (image.isNull()) return {};
+    const QImage rgb = asRgb32(image);
+    QByteArray out = encodedBuffer(dibBytes(image));
+    if (rgb.isNull() || out.isEmpty() || !writeDib(rgb, out.data(), bands)) return {};
     return out;
 }
 
-QByteArray encodeBmp(const QImage& image) {
-    const qint64 size = bmpFileHeaderSize + dibBytes(image);
-    if (size > std::numeric_limits<std::int32_t>::max()) return {};
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    adviseHugePages(out.data(), std::size_t(size));
-    char* at = out.data();
+QByteArray reserveBmp(const QImage& image) {
+    if (image.isNull()) return {};
+    return encodedBuffer(bmpFileHeaderSize + dibBytes(image));
+}
+
+bool writeBmp(const QImage& image, QByteArray& reserved, int bands) {
+    const QImage rgb = asRgb32(image);
+    if (rgb.isNull() || reserved.size() != bmpFileHeaderSize + dibBytes(image)) return false;
+    char* at = reserved.data();
     at[0] = 'B';
     at[1] = 'M';
-    put32(at + 2, std::uint32_t(size));
+    put32(at + 2, std::uint32_t(reserved.size()));
     put32(at + 6, 0);
     put32(at + 10, bmpFileHeaderSize + dibHeaderSize);
-    writeDib(asRgb32(image), at + bmpFileHeaderSize);
+    return writeDib(rgb, at + bmpFileHeaderSize, bands);
+}
+
+QByteArray encodeBmp(const QImage& image, int bands) {
+    QByteArray out = reserveBmp(image);
+    if (out.isEmpty() || !writeBmp(image, out, bands)) return {};
     return out;
 }

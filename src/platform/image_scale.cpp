@@ -11,6 +11,7 @@ namespace {
 // Whole-factor enlargement: each source row is widened once and copied factor times.
 QImage enlarge(const QImage& src, int factor) {
     QImage dst = newPicture(src.width() * factor, src.height() * factor);
+    if (dst.isNull()) return dst;
     const int sw = src.width();
     const qsizetype rowBytes = qsizetype(dst.width()) * 4;
     for (int y = 0; y < src.height(); ++y) {
@@ -31,6 +32,7 @@ QImage enlarge(const QImage& src, int factor) {
 QImage reduce(const QImage& src, int factor) {
     const int width = src.width() / factor, height = src.height() / factor;
     QImage dst = newPicture(width, height);
+    if (dst.isNull()) return dst;
     for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y * factor));
         auto* out = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
@@ -41,7 +43,8 @@ QImage reduce(const QImage& src, int factor) {
 
 QImage general(const QImage& src, int width, int height) {
     QImage dst = newPicture(width, height);
-    std::vector<int> column(width);
+    if (dst.isNull()) return dst;
+    std::vector<int> column(std::size_t(width), 0);
     for (int x = 0; x < width; ++x) column[x] = int(qint64(x) * src.width() / width);
     int previous = -1;
     for (int y = 0; y < height; ++y) {
@@ -58,17 +61,15 @@ QImage general(const QImage& src, int width, int height) {
     return dst;
 }
 
-} // namespace
-
-QImage scaleNearest(const QImage& source, int width, int height) {
-    if (width <= 0 || height <= 0) return QImage(qMax(width, 0), qMax(height, 0), QImage::Format_RGB32);
-    const QImage src =
-        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    if (src.isNull() || src.width() == 0 || src.height() == 0) {
-        QImage black(width, height, QImage::Format_RGB32);
-        black.fill(0xFF000000u);
+QImage scaled(const QImage& source, int width, int height) {
+    if (source.isNull() || source.width() == 0 || source.height() == 0) {
+        QImage black = newPicture(width, height);
+        if (!black.isNull()) black.fill(0xFF000000u);
         return black;
     }
+    const QImage src =
+        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    if (src.isNull()) return src;
     if (width % src.width() == 0 && height % src.height() == 0 &&
         width / src.width() == height / src.height())
         return enlarge(src, width / src.width());
@@ -76,4 +77,15 @@ QImage scaleNearest(const QImage& source, int width, int height) {
         src.width() / width == src.height() / height)
         return reduce(src, src.width() / width);
     return general(src, width, height);
+}
+
+} // namespace
+
+QImage scaleNearest(const QImage& source, int width, int height) {
+    if (width <= 0 || height <= 0) return QImage();
+    try {
+        return scaled(source, width, height);
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -16,14 +15,25 @@ QImage blackImage(int width, int height) {
     return image;
 }
 
+// A picture with no pixels is what an empty size gives; for any other size it is one that could not be had.
+bool madeAsAsked(const QImage& pixels, int width, int height) {
+    return !pixels.isNull() || width == 0 || height == 0;
+}
+
 } // namespace
+
+void ImageStore::keep(int id, QImage pixels, int width, int height) {
+    if (drawing_ == id) drawing_ = -1;
+    drop(id);
+    if (madeAsAsked(pixels, width, height)) images_[id] = Stored{std::move(pixels), width, height};
+}
 
 void ImageStore::create(int id, int width, int height) {
     if (!validId(id)) return;
     width = std::max(width, 0);
     height = std::max(height, 0);
-    drop(id);
-    images_[id] = Stored{blackImage(width, height), width, height};
+    drop(id); // first, so its memory can serve the new picture
+    keep(id, blackImage(width, height), width, height);
 }
 
 bool ImageStore::exists(int id) const { return validId(id) && images_[id].has_value(); }
@@ -44,35 +54,34 @@ void ImageStore::resize(int id, int width, int height) {
     height = std::max(height, 0);
     if (s.width == width && s.height == height) return;
     QImage old = std::move(s.pixels);
-    s.pixels = old.isNull() ? blackImage(width, height) : scaleNearest(old, width, height);
+    keep(id, old.isNull() ? blackImage(width, height) : scaleNearest(old, width, height), width, height);
     recyclePicture(std::move(old));
-    s.width = width;
-    s.height = height;
 }
 
 void ImageStore::crop(int source, int dest, int x, int y, int width, int height) {
     if (!exists(source) || !validId(dest)) return;
     const Stored& src = *images_[source];
-    Stored out{blackImage(std::max(width, 0), std::max(height, 0)), std::max(width, 0), std::max(height, 0)};
-    const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = std::min<qint64>(qint64(x) + out.width, src.width);
-    const int bottom = std::min<qint64>(qint64(y) + out.height, src.height);
-    for (int sy = top; sy < bottom && left < right; ++sy) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(src.pixels.constScanLine(sy)) + left;
-        auto* o = reinterpret_cast<std::uint32_t*>(out.pixels.scanLine(sy - y)) + (left - x);
-        std::memcpy(o, in, std::size_t(right - left) * 4);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    QImage out = blackImage(width, height);
+    if (!out.isNull()) {
+        const int left = std::max(x, 0), top = std::max(y, 0);
+        const int right = std::min<qint64>(qint64(x) + width, src.width);
+        const int bottom = std::min<qint64>(qint64(y) + height, src.height);
+        for (int sy = top; sy < bottom && left < right; ++sy) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(src.pixels.constScanLine(sy)) + left;
+            auto* o = reinterpret_cast<std::uint32_t*>(out.scanLine(sy - y)) + (left - x);
+            std::memcpy(o, in, std::size_t(right - left) * 4);
+        }
     }
-    if (drawing_ == dest) drawing_ = -1;
-    drop(dest);
-    images_[dest] = std::move(out);
+    keep(dest, std::move(out), width, height);
 }
 
 void ImageStore::store(int id, QImage pixels) {
     if (!validId(id)) return;
     const int w = pixels.width(), h = pixels.height();
     if (pixels.format() != QImage::Format_RGB32) pixels = pixels.convertToFormat(QImage::Format_RGB32);
-    drop(id);
-    images_[id] = Stored{std::move(pixels), w, h};
+    keep(id, std::move(pixels), w, h);
 }
 
 void ImageStore::startDrawing(int id) {
@@ -80,54 +89,6 @@ void ImageStore::startDrawing(int id) {
 }
 
 void ImageStore::stopDrawing() { drawing_ = -1; }
-
-ImageStore::Stored* ImageStore::drawn() {
-    if (drawing_ < 0 || !images_[drawing_]) return nullptr;
-    Stored* s = &*images_[drawing_];
-    return s->pixels.isNull() ? nullptr : s;
-}
-
-void ImageStore::fillBox(int x, int y, int width, int height, Colour colour) {
-    Stored* s = drawn();
-    if (!s) return;
-    const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = std::min<qint64>(qint64(x) + width, s->width);
-    const int bottom = std::min<qint64>(qint64(y) + height, s->height);
-    const std::uint32_t p = packedPixel(colour);
-    for (int row = top; row < bottom; ++row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(s->pixels.scanLine(row));
-        std::fill(line + left, line + std::max(left, right), p);
-    }
-}
-
-void ImageStore::line(int x1, int y1, int x2, int y2, Colour colour) {
-    Stored* s = drawn();
-    if (!s) return;
-    // Bresenham over the whole segment, both end points included, each point clipped.
-    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        plot(x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
-        }
-    }
-}
-
-void ImageStore::plot(int x, int y, Colour colour) {
-    Stored* s = drawn();
-    // The callers keep plots inside; a stray one is dropped rather than written past the image.
-    if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height) return;
-    reinterpret_cast<std::uint32_t*>(s->pixels.scanLine(y))[x] = packedPixel(colour);
-}
 
 Colour ImageStore::readPixel(int x, int y) const {
     if (drawing_ < 0 || !images_[drawing_]) return {};
@@ -144,4 +105,18 @@ void ImageStore::drop(int id) {
 
 const QImage* ImageStore::handle(int id) const { return exists(id) ? &images_[id]->pixels : nullptr; }
 
-QImage* ImageStore::pixels(int id) { return exists(id) ? &images_[id]->pixels : nullptr; }
+QImage* ImageStore::pixels(int id) {
+    if (!exists(id)) return nullptr;
+    Stored& s = *images_[id];
+    if (s.pixels.isNull() || s.pixels.isDetached()) return &s.pixels;
+    // QImage would copy on the first write by itself, but into memory it does not check.
+    QImage own = newPicture(s.width, s.height);
+    if (own.isNull()) {
+        free(id);
+        return nullptr;
+    }
+    for (int y = 0; y < s.height; ++y)
+        std::memcpy(own.scanLine(y), s.pixels.constScanLine(y), std::size_t(s.width) * 4);
+    s.pixels = std::move(own);
+    return &s.pixels;
+}

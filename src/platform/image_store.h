@@ -1,6 +1,7 @@
 #pragma once
-// 24-bit images addressed by number, and the drawing operations on them. Pixels are kept as
-// QImage::Format_RGB32 and every colour is written exactly; an operation on an empty number does nothing.
+// 24-bit images addressed by number. Pixels are kept as QImage::Format_RGB32 and every colour is written
+// exactly; an operation on an empty number does nothing. An image whose memory cannot be had is not
+// stored: the number is then empty, as though it had been freed.
 #include "core/colour.h"
 #include "platform/object_ids.h"
 
@@ -23,15 +24,15 @@ class ImageStore {
     // Puts a finished picture under the number, replacing what was there.
     void store(int id, QImage pixels);
 
+    // Reading pixels back: start on one image, read, stop.
     void startDrawing(int id);
     void stopDrawing();
-    void fillBox(int x, int y, int width, int height, Colour colour);
-    void line(int x1, int y1, int x2, int y2, Colour colour);
-    void plot(int x, int y, Colour colour);
     Colour readPixel(int x, int y) const;
 
     // What an image view is given: the stored pixels, or null when no image is stored.
     const QImage* handle(int id) const;
+    // The stored pixels to write into. A picture a copy still shares is first copied, so the copy keeps
+    // what it saw; when that copy cannot be had, the image is dropped and the answer is null.
     QImage* pixels(int id);
 
   private:
@@ -41,9 +42,10 @@ class ImageStore {
         int height = 0;
     };
     static bool validId(int id) { return id >= 0 && id < imageCount; }
-    Stored* drawn();
     // Empties the number, handing its pixels back for reuse.
     void drop(int id);
+    // Stores a picture made for the number, unless its memory could not be had.
+    void keep(int id, QImage pixels, int width, int height);
 
     std::array<std::optional<Stored>, imageCount> images_;
     int drawing_ = -1;

@@ -1,12 +1,15 @@
 #include "platform/png_encoder.h"
 
+#include "platform/failure_injection.h"
+#include "platform/parallel_bands.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -14,16 +17,28 @@ namespace {
 
 constexpr std::uint32_t noColour = 0xFFFFFFFFu; // never equal to a pixel, whose top byte is masked off
 constexpr std::uint32_t rgbMask = 0x00FFFFFFu;
+constexpr std::size_t paletteSize = 256;
 
-// The picture's colours, in order of first appearance, when there are at most 256 of them. The first four
-// are checked without a branch per pixel, which keeps random glyphs from stalling the loop.
-std::optional<std::vector<std::uint32_t>> paletteOf(const QImage& src) {
+const std::uint32_t* scan(const QImage& image, int y) {
+    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+}
+
+// A row the same as the one above it: every other row of a zoomed sheet.
+bool repeatsRowAbove(const QImage& image, int y) {
+    return y > 0 && std::memcmp(scan(image, y), scan(image, y - 1), std::size_t(image.width()) * 4) == 0;
+}
+
+// The colours of rows [first, end), in order of first appearance, stopping once there are more than a
+// palette holds. The first four are checked without a branch per pixel, which keeps random glyphs from
+// stalling the loop.
+std::vector<std::uint32_t> coloursOfRows(const QImage& src, int first, int end) {
     std::vector<std::uint32_t> colours;
-    std::array<std::uint32_t, 4> first{noColour, noColour, noColour, noColour};
-    const int width = src.width(), height = src.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
-        const std::uint32_t c0 = first[0], c1 = first[1], c2 = first[2], c3 = first[3];
+    std::array<std::uint32_t, 4> known{noColour, noColour, noColour, noColour};
+    const int width = src.width();
+    for (int y = first; y < end; ++y) {
+        if (repeatsRowAbove(src, y)) continue; // its colours were seen in the row above
+        const std::uint32_t* in = scan(src, y);
+        const std::uint32_t c0 = known[0], c1 = known[1], c2 = known[2], c3 = known[3];
         std::uint32_t unknown = 0;
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = in[x] & rgbMask;
@@ -34,11 +49,42 @@ std::optional<std::vector<std::uint32_t>> paletteOf(const QImage& src) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = in[x] & rgbMask;
             if (std::find(colours.begin(), colours.end(), p) != colours.end()) continue;
-            if (colours.size() == 256) return std::nullopt;
-            if (colours.size() < first.size()) first[colours.size()] = p;
+            if (colours.size() < known.size()) known[colours.size()] = p;
             colours.push_back(p);
+            if (colours.size() > paletteSize) return colours;
         }
     }
+    return colours;
+}
+
+struct RowRange {
+    int first = 0;
+    int end = 0;
+};
+
+std::vector<RowRange> splitRows(int height, int bands) {
+    std::vector<RowRange> ranges(static_cast<std::size_t>(bands));
+    for (int i = 0; i < bands; ++i)
+        ranges[std::size_t(i)] = {int(qint64(height) * i / bands), int(qint64(height) * (i + 1) / bands)};
+    return ranges;
+}
+
+// The picture's colours in order of first appearance, each band's found on its own thread and joined in
+// band order, which gives the same order whatever the band count; none when there are more than 256.
+std::optional<std::vector<std::uint32_t>> paletteOf(const QImage& src, const std::vector<RowRange>& ranges) {
+    std::vector<std::vector<std::uint32_t>> found(ranges.size());
+    if (!runBands(int(ranges.size()), [&](int i) {
+            found[std::size_t(i)] =
+                coloursOfRows(src, ranges[std::size_t(i)].first, ranges[std::size_t(i)].end);
+        }))
+        throw std::bad_alloc();
+    std::vector<std::uint32_t> colours;
+    for (const std::vector<std::uint32_t>& band : found)
+        for (const std::uint32_t c : band) {
+            if (std::find(colours.begin(), colours.end(), c) != colours.end()) continue;
+            if (colours.size() == paletteSize) return std::nullopt;
+            colours.push_back(c);
+        }
     return colours;
 }
 
@@ -108,119 +154,167 @@ class RowPacker {
     std::vector<std::uint8_t> indices_; // one row's indices, padded with 0 to whole bytes
 };
 
-constexpr int filterUp = 2;
+constexpr std::uint8_t filterUp = 2;
 
 // A run of rows, filtered and compressed on its own thread into a piece of one deflate stream: every band
 // but the last ends on a byte boundary without closing the stream, so the pieces join end to end.
 struct Band {
-    int firstRow = 0;
-    int endRow = 0;
+    RowRange rows;
     bool last = false;
     std::vector<std::uint8_t> deflated;
     uLong adler = 0;
     uLong length = 0;
-    bool ok = false;
 };
 
-void compressBand(const QImage& image, const std::vector<std::uint32_t>& colours, int depth, Band& band) {
+// Filtered "up", a row equal to the one above is all zeros, which run-length compression turns into almost
+// nothing at a fraction of the cost of a full search; such a row is not even packed.
+std::vector<std::uint8_t> filterRows(const QImage& image, const std::vector<std::uint32_t>& colours,
+                                     int depth, RowRange rows) {
     RowPacker packer(colours, depth, image.width());
     const auto rowBytes = std::size_t(RowPacker::rowBytes(depth, image.width()));
-    const auto scan = [&](int y) { return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)); };
     std::vector<std::uint8_t> prior(rowBytes, 0);
-    if (band.firstRow > 0) {
-        const std::uint8_t* above = packer.pack(scan(band.firstRow - 1));
+    if (rows.first > 0) {
+        const std::uint8_t* above = packer.pack(scan(image, rows.first - 1));
         std::copy(above, above + rowBytes, prior.begin());
     }
-    // Filtered "up", a row equal to the one above (every other row of a zoomed sheet) is all zeros, which
-    // run-length compression turns into almost nothing at a fraction of the cost of a full search.
-    std::vector<std::uint8_t> filtered((rowBytes + 1) * std::size_t(band.endRow - band.firstRow));
+    std::vector<std::uint8_t> filtered((rowBytes + 1) * std::size_t(rows.end - rows.first), 0);
     std::uint8_t* out = filtered.data();
-    for (int y = band.firstRow; y < band.endRow; ++y) {
-        const std::uint8_t* raw = packer.pack(scan(y));
+    for (int y = rows.first; y < rows.end; ++y, out += rowBytes) {
         *out++ = filterUp;
+        if (repeatsRowAbove(image, y)) continue; // the zeros are there already
+        const std::uint8_t* raw = packer.pack(scan(image, y));
         for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(raw[i] - prior[i]);
-        out += rowBytes;
         std::copy(raw, raw + rowBytes, prior.begin());
     }
+    return filtered;
+}
+
+void compressBand(const QImage& image, const std::vector<std::uint32_t>& colours, int depth, Band& band) {
+    allocationCheckpoint(Resource::band);
+    const std::vector<std::uint8_t> filtered = filterRows(image, colours, depth, band.rows);
     band.length = uLong(filtered.size());
     band.adler = adler32(adler32(0, nullptr, 0), filtered.data(), uInt(filtered.size()));
 
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) return;
+    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
+    const struct End {
+        z_stream& z;
+        ~End() { deflateEnd(&z); }
+    } end{z};
     band.deflated.resize(deflateBound(&z, uLong(filtered.size())) + 64);
-    z.next_in = filtered.data();
+    z.next_in = const_cast<Bytef*>(filtered.data());
     z.avail_in = uInt(filtered.size());
     z.next_out = band.deflated.data();
     z.avail_out = uInt(band.deflated.size());
     const int result = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
-    band.ok = band.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+    const bool ok = band.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+    if (!ok) throw std::bad_alloc(); // the bound leaves room for all of it, so only memory can be short
     band.deflated.resize(z.total_out);
-    deflateEnd(&z);
 }
 
-void appendBigEndian(QByteArray& out, std::uint32_t v) {
-    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    out.append(bytes, 4);
-}
-
-void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
-    appendBigEndian(png, std::uint32_t(data.size()));
-    const qsizetype start = png.size();
-    png.append(type, 4);
-    png.append(data);
-    const auto* typed = reinterpret_cast<const Bytef*>(png.constData() + start);
-    appendBigEndian(png, std::uint32_t(crc32(crc32(0, nullptr, 0), typed, uInt(data.size() + 4))));
-}
-
-QByteArray writePalettePng(const QImage& image, const std::vector<std::uint32_t>& colours) {
-    const int width = image.width(), height = image.height();
-    const int depth = depthFor(colours.size());
-    const qint64 filteredBytes = qint64(RowPacker::rowBytes(depth, width) + 1) * height;
-    if (filteredBytes > 0x7FFFFFFF) return {};
-
-    // Bands of about 512 KiB of filtered rows each, one thread a band, as many as the machine has cores.
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int bandCount = int(std::clamp<qint64>(filteredBytes / (512 * 1024), 1, std::min(cores, 8)));
-    std::vector<Band> bands(static_cast<std::size_t>(bandCount));
-    for (int i = 0; i < bandCount; ++i) {
-        bands[std::size_t(i)].firstRow = int(qint64(height) * i / bandCount);
-        bands[std::size_t(i)].endRow = int(qint64(height) * (i + 1) / bandCount);
-        bands[std::size_t(i)].last = i == bandCount - 1;
+// Writes into a block of memory sized beforehand.
+class Writer {
+  public:
+    explicit Writer(char* at) : at_(at) {}
+    void bytes(const void* data, std::size_t size) {
+        std::memcpy(at_, data, size);
+        at_ += size;
     }
-    std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < bands.size(); ++i)
-        workers.emplace_back(compressBand, std::cref(image), std::cref(colours), depth, std::ref(bands[i]));
-    compressBand(image, colours, depth, bands[0]);
-    for (std::thread& worker : workers) worker.join();
+    void bigEndian(std::uint32_t v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        bytes(b, 4);
+    }
+    void byte(std::uint8_t v) { *at_++ = char(v); }
+    char* position() const { return at_; }
 
-    QByteArray idat;
-    idat.append("\x78\x01", 2); // deflate with a 32 KiB window, fastest level
+  private:
+    char* at_;
+};
+
+constexpr std::size_t chunkOverhead = 12; // length, type, CRC
+
+void beginChunk(Writer& w, const char* type, std::size_t length) {
+    w.bigEndian(std::uint32_t(length));
+    w.bytes(type, 4);
+}
+
+// The CRC covers the type and the data, which end where the writer stands.
+void endChunk(Writer& w, std::size_t length) {
+    const auto* typed = reinterpret_cast<const Bytef*>(w.position() - length - 4);
+    w.bigEndian(std::uint32_t(crc32(crc32(0, nullptr, 0), typed, uInt(length + 4))));
+}
+
+QByteArray assemblePng(int width, int height, int depth, const std::vector<std::uint32_t>& colours,
+                       const std::vector<Band>& bands) {
+    std::size_t deflated = 0;
+    for (const Band& band : bands) deflated += band.deflated.size();
+    const std::size_t idat = 2 + deflated + 4, palette = 3 * colours.size();
+    const std::size_t total =
+        8 + (chunkOverhead + 13) + (chunkOverhead + palette) + (chunkOverhead + idat) + chunkOverhead;
+    if (total > 0x7FFFFFFF) return {};
+    allocationCheckpoint(Resource::encodedBuffer);
+    QByteArray png(qsizetype(total), Qt::Uninitialized);
+    Writer w(png.data());
+    w.bytes("\x89PNG\r\n\x1a\n", 8);
+
+    beginChunk(w, "IHDR", 13);
+    w.bigEndian(std::uint32_t(width));
+    w.bigEndian(std::uint32_t(height));
+    for (const std::uint8_t v :
+         {std::uint8_t(depth), std::uint8_t(3), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0)})
+        w.byte(v);
+    endChunk(w, 13);
+
+    beginChunk(w, "PLTE", palette);
+    for (const std::uint32_t c : colours) {
+        w.byte(std::uint8_t(c >> 16));
+        w.byte(std::uint8_t(c >> 8));
+        w.byte(std::uint8_t(c));
+    }
+    endChunk(w, palette);
+
+    beginChunk(w, "IDAT", idat);
+    w.bytes("\x78\x01", 2); // deflate with a 32 KiB window, fastest level
     uLong adler = adler32(0, nullptr, 0);
     for (const Band& band : bands) {
-        if (!band.ok) return {};
-        idat.append(reinterpret_cast<const char*>(band.deflated.data()), qsizetype(band.deflated.size()));
+        w.bytes(band.deflated.data(), band.deflated.size());
         adler = adler32_combine(adler, band.adler, z_off_t(band.length));
     }
-    appendBigEndian(idat, std::uint32_t(adler));
+    w.bigEndian(std::uint32_t(adler));
+    endChunk(w, idat);
 
-    QByteArray header;
-    appendBigEndian(header, std::uint32_t(width));
-    appendBigEndian(header, std::uint32_t(height));
-    header.append(char(depth)).append(char(3)).append(char(0)).append(char(0)).append(char(0));
-    QByteArray palette;
-    for (const std::uint32_t c : colours) palette.append(char(c >> 16)).append(char(c >> 8)).append(char(c));
-
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    png.reserve(idat.size() + palette.size() + 64);
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "PLTE", palette);
-    appendChunk(png, "IDAT", idat);
-    appendChunk(png, "IEND", QByteArray());
+    beginChunk(w, "IEND", 0);
+    endChunk(w, 0);
     return png;
+}
+
+// Bands of about 512 KiB of filtered rows each, as many as the process has cores (at most 8), unless the
+// caller asks for a count.
+int bandCountFor(const QImage& image, int asked) {
+    if (asked != automaticBands) return std::clamp(asked, 1, std::max(image.height(), 1));
+    const qint64 filteredBytes = qint64(image.width() + 1) * image.height();
+    return int(std::clamp<qint64>(filteredBytes / (512 * 1024), 1, std::min(usableCores(), 8)));
+}
+
+QByteArray writePalettePng(const QImage& image, const std::vector<std::uint32_t>& colours,
+                           const std::vector<RowRange>& ranges) {
+    const int width = image.width(), height = image.height();
+    const int depth = depthFor(colours.size());
+    if (qint64(RowPacker::rowBytes(depth, width) + 1) * height > 0x7FFFFFFF) return {};
+    std::vector<Band> bands(ranges.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        bands[i].rows = ranges[i];
+        bands[i].last = i + 1 == bands.size();
+    }
+    if (!runBands(int(bands.size()),
+                  [&](int i) { compressBand(image, colours, depth, bands[std::size_t(i)]); }))
+        return {};
+    return assemblePng(width, height, depth, colours, bands);
 }
 
 // Pictures of more than 256 colours never come from the sheet; Qt writes them as true colour.
 QByteArray writeTrueColourPng(const QImage& image) {
+    allocationCheckpoint(Resource::encodedBuffer);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -230,10 +324,16 @@ QByteArray writeTrueColourPng(const QImage& image) {
 
 } // namespace
 
-QByteArray encodePng(const QImage& image) {
+QByteArray encodePng(const QImage& image, int bands) {
     if (image.isNull()) return {};
-    const QImage rgb =
-        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    const std::optional<std::vector<std::uint32_t>> colours = paletteOf(rgb);
-    return colours ? writePalettePng(rgb, *colours) : writeTrueColourPng(rgb);
+    try {
+        const QImage rgb =
+            image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        if (rgb.isNull()) return {};
+        const std::vector<RowRange> ranges = splitRows(rgb.height(), bandCountFor(rgb, bands));
+        const std::optional<std::vector<std::uint32_t>> colours = paletteOf(rgb, ranges);
+        return colours ? writePalettePng(rgb, *colours, ranges) : writeTrueColourPng(rgb);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
