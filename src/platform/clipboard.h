@@ -1,9 +1,11 @@
 #pragma once
-// Puts a picture on the system clipboard, replacing everything on it. The picture is encoded at once, so
-// later changes never alter what was copied and a clipboard manager that takes it over gets it whole.
+// Puts a picture on the system clipboard, replacing everything on it. The copy keeps a snapshot that later
+// changes to the viewer's pictures never reach, and encodes a format only when a paster asks for it, once.
 #include <QImage>
+#include <QMimeData>
+#include <memory>
 
-// The MIME data as offered: image/bmp and image/png on X11 and Wayland, the DIB itself on Windows.
-class QMimeData;
-QMimeData* pictureMimeData(const QImage& image);
-void putPictureOnClipboard(const QImage& image);
+// The picture offered as image/bmp and image/png; null when the memory for the copy cannot be had.
+std::unique_ptr<QMimeData> pictureMimeData(const QImage& image);
+// False, with the clipboard as it was, when there is no picture or its copy cannot be had.
+bool putPictureOnClipboard(const QImage& image);
