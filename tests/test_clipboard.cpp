@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "platform/clipboard.h"
+#include "platform/failure_injection.h"
 #include "platform/windowing.h"
 
 #include <QClipboard>
@@ -50,6 +51,7 @@ class TestClipboard : public QObject {
     void copyCharacter();
     void eachCopyReplacesTheLast();
     void clipboardKeepsItsOwnCopy();
+    void eachFormatEncodedOnce();
 };
 
 // A 289-pixel-wide picture of four colours: rows of 868 bytes, the bottom row first, blue-green-red.
@@ -183,6 +185,27 @@ void TestClipboard::clipboardKeepsItsOwnCopy() {
     v.command(CmdFlipVertical);
     QVERIFY(v.sheet() != before);
     checkClipboardHolds(before);
+}
+
+// A clipboard manager saving every format at exit asks again for what a paster already took: it gets the
+// same bytes, not a second encoding, even when an encoding could not have its memory by then.
+void TestClipboard::eachFormatEncodedOnce() {
+    ViewerFixture v;
+    v.load(ViewerFixture::patternRom(4096));
+    v.trigger(CmdCopyAll);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString png = QStringLiteral("image/png"), bmp = QStringLiteral("image/bmp");
+    const QByteArray pasted = data->data(png);
+    QVERIFY(!pasted.isEmpty());
+    const InjectedFailures noBands(Resource::band, -1);
+    failNext(Resource::encodedBuffer, -1);
+    QCOMPARE(data->formats(), (QStringList{bmp, png}));
+    const QByteArray pngAgain = data->data(png), bmpFirst = data->data(bmp), bmpAgain = data->data(bmp);
+    QCOMPARE(pngAgain.constData(), pasted.constData());
+    QVERIFY(!bmpFirst.isEmpty()); // its block was taken by the copy
+    QCOMPARE(bmpAgain.constData(), bmpFirst.constData());
+    stopFailing();
+    checkClipboardHolds(v.sheet());
 }
 
 QTEST_MAIN(TestClipboard)

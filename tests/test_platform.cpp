@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -106,6 +107,7 @@ class TestPlatform : public QObject {
     void dibBytes_data();
     void dibBytes();
     void bmpFileWrapsTheDib();
+    void dibBandsGiveTheSameBytes();
     void pngDecodesToTheSamePixels_data();
     void pngDecodesToTheSamePixels();
 
@@ -355,6 +357,15 @@ void TestPlatform::dibBytes() {
     }
 }
 
+// However the rows are split among threads, the DIB is the same: one band, several, one band a row.
+void TestPlatform::dibBandsGiveTheSameBytes() {
+    const QImage image = patternImage(289, 37);
+    const QByteArray oneBand = encodeDib(image, 1);
+    QCOMPARE(oneBand.size(), 40 + 868 * 37);
+    for (const int bands : {2, 5, 37}) QCOMPARE(encodeDib(image, bands), oneBand);
+    QCOMPARE(QImage::fromData(encodeBmp(image, 5), "BMP").convertToFormat(QImage::Format_RGB32), image);
+}
+
 void TestPlatform::bmpFileWrapsTheDib() {
     const QImage image = patternImage(289, 5);
     const QByteArray bmp = encodeBmp(image);
@@ -370,24 +381,70 @@ void TestPlatform::bmpFileWrapsTheDib() {
     QCOMPARE(decoded, image);
 }
 
+// A picture of exactly `count` colours, in pairs of equal rows as a zoomed sheet has them, so a band may
+// begin on a row that repeats the last one of the band before.
+QImage colourCountImage(int count, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = (x * 7 + (y / 2) * 3) % count;
+            image.setPixel(x, y,
+                           packedPixel(Colour{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 5)}));
+        }
+    return image;
+}
+
 void TestPlatform::pngDecodesToTheSamePixels_data() {
     QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<int>("bitDepth"); // 8 with colour type 2 is true colour; the others are palettes
+    QTest::addColumn<int>("colourType");
     QImage fewColours(300, 40, QImage::Format_RGB32);
     fewColours.fill(packedPixel(backgroundBlue));
     for (int y = 0; y < 40; y += 9)
         for (int x = 0; x < 300; ++x) fewColours.setPixel(x, y, packedPixel(defaultGridGreen));
     for (int i = 0; i < 40; ++i) fewColours.setPixel(i * 7 % 300, i, packedPixel(inkWhite));
-    QTest::newRow("a sheet's few colours") << fewColours;
-    QTest::newRow("thousands of colours") << patternImage(97, 61);
     QImage single(1, 1, QImage::Format_RGB32);
     single.fill(packedPixel(odd));
-    QTest::newRow("one pixel") << single;
+
+    struct Picture {
+        const char* name;
+        QImage image;
+        int bitDepth;
+        int colourType;
+    };
+    const Picture pictures[] = {
+        {"a sheet's few colours", fewColours, 2, 3},
+        {"2 colours", colourCountImage(2, 61, 46), 1, 3},
+        {"3 colours", colourCountImage(3, 61, 46), 2, 3},
+        {"4 colours", colourCountImage(4, 61, 46), 2, 3},
+        {"5 colours", colourCountImage(5, 61, 46), 4, 3},
+        {"16 colours", colourCountImage(16, 61, 46), 4, 3},
+        {"17 colours", colourCountImage(17, 61, 46), 8, 3},
+        {"256 colours", colourCountImage(256, 301, 46), 8, 3},
+        {"tall and narrow, 3 colours", colourCountImage(3, 3, 2001), 2, 3},
+        {"thousands of colours", patternImage(97, 61), 8, 2},
+        {"one pixel", single, 1, 3},
+    };
+    // One band, several, and one band a row: the rows are split apart however many cores there are.
+    for (const Picture& picture : pictures) {
+        const int rows = picture.image.height();
+        for (const int bands : std::set<int>{1, std::min(3, rows), rows})
+            QTest::addRow("%s, %d bands", picture.name, bands)
+                << picture.image << bands << picture.bitDepth << picture.colourType;
+    }
 }
 
 void TestPlatform::pngDecodesToTheSamePixels() {
     QFETCH(QImage, image);
-    const QByteArray png = encodePng(image);
-    QVERIFY(png.startsWith("\x89PNG"));
+    QFETCH(int, bands);
+    QFETCH(int, bitDepth);
+    QFETCH(int, colourType);
+    const QByteArray png = encodePng(image, bands);
+    QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(png.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(int(quint8(png[24])), bitDepth);
+    QCOMPARE(int(quint8(png[25])), colourType);
     const QImage decoded = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
     QCOMPARE(decoded.size(), image.size());
     QCOMPARE(decoded, image);

@@ -1,5 +1,7 @@
 #include "platform/picture_memory.h"
 
+#include "platform/failure_injection.h"
+
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -29,6 +31,7 @@ void adviseHugePages(void* start, std::size_t bytes) {
 }
 
 QImage newPicture(int width, int height) {
+    if (injectedFailure(Resource::picture)) return QImage();
     QImage& kept = spare();
     if (!kept.isNull() && kept.width() == width && kept.height() == height) return std::move(kept);
     QImage image(width, height, QImage::Format_RGB32);

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 void adviseHugePages(void* start, std::size_t bytes);
-// An RGB32 picture whose pixels are not yet written.
+// An RGB32 picture whose pixels are not yet written; a null one when its memory cannot be had.
 QImage newPicture(int width, int height);
 // Takes a picture that is no longer wanted; a large one nobody else holds is kept for reuse.
 void recyclePicture(QImage&& picture);

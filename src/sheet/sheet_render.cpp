@@ -4,7 +4,11 @@
 #include "platform/windowing.h"
 #include "sheet/sheet_raster.h"
 
-void renderSheet(ViewerState& s, Platform& p) {
+namespace {
+
+// Draws the whole sheet at 1:1 into sheetImage. When its memory cannot be had the image stays missing and
+// the view empty; the next layout of a loaded ROM tries again.
+void drawSheet(ViewerState& s, Platform& p) {
     s.sheetWidth = sheetWidthFor(s.gridOn);
     s.sheetHeight = sheetHeightFor(s.plainHeight, s.gridOn);
     const RasterOptions options{s.gridOn, s.mirrorBits, s.mirrorRows, s.background, s.gridColour};
@@ -13,12 +17,12 @@ void renderSheet(ViewerState& s, Platform& p) {
     // The old picture is dropped before the new one is drawn, so two full sheets never coexist.
     p.images.free(sheetImage);
     QImage raster = drawSheetRaster(bytes, options);
-    if (raster.isNull()) p.images.create(sheetImage, s.sheetWidth, s.sheetHeight); // a sheet with no rows
-    else p.images.store(sheetImage, std::move(raster));
-    applyLayout(s, p);
+    if (!raster.isNull()) p.images.store(sheetImage, std::move(raster));
+    else if (s.sheetWidth == 0 || s.sheetHeight == 0)
+        p.images.create(sheetImage, s.sheetWidth, s.sheetHeight);
 }
 
-int applyLayout(ViewerState& s, Platform& p) {
+void layOut(ViewerState& s, Platform& p) {
     const int width = scrollerWidth(s.zoom, s.gridOn);
     const int height = viewHeight(s);
     p.resizeWindow(mainWindow, width, height + p.menuBarHeight());
@@ -27,5 +31,17 @@ int applyLayout(ViewerState& s, Platform& p) {
     p.setInnerHeight(s.sheetHeight * s.zoom);
     p.setInnerWidth(s.sheetWidth * s.zoom);
     p.setViewImage(sheetView, sheetImage);
+}
+
+} // namespace
+
+void renderSheet(ViewerState& s, Platform& p) {
+    drawSheet(s, p);
+    layOut(s, p);
+}
+
+int applyLayout(ViewerState& s, Platform& p) {
+    if (!p.images.exists(sheetImage) && s.romSize > 0) drawSheet(s, p);
+    layOut(s, p);
     return 0;
 }
