@@ -1,6 +1,7 @@
 // The display options: mirrors turn every glyph inside its own cell, the background is recoloured in
 // place (the grid too where it has the replaced colour), "Color" only redraws with the grid on, and the
 // menu always mirrors the state.
+#include "pixel_model.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -26,10 +27,6 @@ QByteArray asymmetricRom(int bytes) {
     QByteArray rom(bytes, Qt::Uninitialized);
     for (int i = 0; i < bytes; ++i) rom[i] = char(((i / 8 + i % 8) << 4) | 0x01 | (0x80 >> (i % 8)));
     return rom;
-}
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& rom) {
-    return {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())};
 }
 
 // The sheet with every glyph square mirrored inside its cell; grid lines and cells stay where they are.

@@ -1,6 +1,7 @@
 // The glyph sheet: the raster drawn from the ROM bytes under every grid, mirror and colour setting,
 // compared with a slow pixel-by-pixel model; the sheet the viewer shows after loading; a real console
 // font; and the window, scroller and image sizes that the layout gives.
+#include "pixel_model.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -18,56 +19,6 @@
 namespace {
 
 constexpr Colour oddGrid{12, 200, 77};
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& rom) {
-    return {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())};
-}
-
-// Pixel (x, y) of the sheet straight from its definition: the lattice where x or y is a multiple of 9
-// (with the grid), otherwise one bit of one byte of one glyph; bytes past the ROM read as 0.
-Colour modelPixel(const QByteArray& rom, const RasterOptions& o, int x, int y) {
-    const int g = o.gridOn;
-    if (g && (x % 9 == 0 || y % 9 == 0)) return o.gridColour;
-    const int s = 8 + g;
-    const int k = x / s, m = y / s, u = x % s - g, v = y % s - g;
-    const int n = 32 * m + k;
-    const int r = o.mirrorRows ? 7 - v : v;
-    const qsizetype index = 8 * qsizetype(n) + r;
-    const int b = index < rom.size() ? quint8(rom[index]) : 0;
-    const int mask = o.mirrorBits ? 1 << u : 0x80 >> u;
-    return (b & mask) ? inkWhite : o.background;
-}
-
-QSize modelSize(int romSize, int gridOn) {
-    return {256 + 33 * gridOn, romSize / 32 + (romSize / 32 / 8 + 1) * gridOn};
-}
-
-// Compares an image with the model, shown at a zoom; reports the first pixel that differs.
-void compareWithModel(const QImage& image, const QByteArray& rom, const RasterOptions& o, int zoom) {
-    const QSize size = modelSize(int(rom.size()), o.gridOn);
-    // A sheet without pixel rows has no pixels at all.
-    if (size.height() == 0) {
-        QCOMPARE(image.height(), 0);
-        return;
-    }
-    QCOMPARE(image.size(), size * zoom);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const Colour want = modelPixel(rom, o, x / zoom, y / zoom);
-            if (colourOfPixel(line[x]) != want)
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is (%3,%4,%5), want (%6,%7,%8)")
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(colourOfPixel(line[x]).r)
-                                     .arg(colourOfPixel(line[x]).g)
-                                     .arg(colourOfPixel(line[x]).b)
-                                     .arg(want.r)
-                                     .arg(want.g)
-                                     .arg(want.b)));
-        }
-    }
-}
 
 QList<QPoint> whitePixels(const QImage& image) {
     QList<QPoint> points;

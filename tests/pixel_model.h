@@ -1,0 +1,63 @@
+#pragma once
+// The sheet's pixels straight from their definition, one at a time, written apart from the raster so the two
+// can be compared: the reference for every picture of the whole sheet the viewer draws or writes.
+#include "core/colour.h"
+#include "sheet/sheet_raster.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QTest>
+#include <cstdint>
+#include <span>
+
+inline std::span<const std::uint8_t> bytesOf(const QByteArray& rom) {
+    return {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())};
+}
+
+// Pixel (x, y) of the sheet straight from its definition: the lattice where x or y is a multiple of 9
+// (with the grid), otherwise one bit of one byte of one glyph; bytes past the ROM read as 0.
+inline Colour modelPixel(const QByteArray& rom, const RasterOptions& o, int x, int y) {
+    const int g = o.gridOn;
+    if (g && (x % 9 == 0 || y % 9 == 0)) return o.gridColour;
+    const int s = 8 + g;
+    const int k = x / s, m = y / s, u = x % s - g, v = y % s - g;
+    const int n = 32 * m + k;
+    const int r = o.mirrorRows ? 7 - v : v;
+    const qsizetype index = 8 * qsizetype(n) + r;
+    const int b = index < rom.size() ? quint8(rom[index]) : 0;
+    const int mask = o.mirrorBits ? 1 << u : 0x80 >> u;
+    return (b & mask) ? inkWhite : o.background;
+}
+
+inline QSize modelSize(int romSize, int gridOn) {
+    return {256 + 33 * gridOn, romSize / 32 + (romSize / 32 / 8 + 1) * gridOn};
+}
+
+// Compares an image with the model, shown at a zoom; reports the first pixel that differs.
+inline void compareWithModel(const QImage& image, const QByteArray& rom, const RasterOptions& o, int zoom) {
+    const QSize size = modelSize(int(rom.size()), o.gridOn);
+    // A sheet without pixel rows has no pixels at all.
+    if (size.height() == 0) {
+        QCOMPARE(image.height(), 0);
+        return;
+    }
+    QCOMPARE(image.size(), size * zoom);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const Colour want = modelPixel(rom, o, x / zoom, y / zoom);
+            if (colourOfPixel(line[x]) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is (%3,%4,%5), want (%6,%7,%8)")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(colourOfPixel(line[x]).r)
+                                     .arg(colourOfPixel(line[x]).g)
+                                     .arg(colourOfPixel(line[x]).b)
+                                     .arg(want.r)
+                                     .arg(want.g)
+                                     .arg(want.b)));
+        }
+    }
+}
