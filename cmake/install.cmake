@@ -1,10 +1,11 @@
-# Install rules: the program, its desktop entry, its AppStream metainfo and its icons, in the places desktop
+# Install rules: the program, its manual page, its desktop entry, its AppStream metainfo and its icons, in the places desktop
 # environments look for them. The desktop id is the one the program gives QGuiApplication::setDesktopFileName.
 include(GNUInstallDirs)
 
 set(CHARGAZE_APP_ID io.github.chargaze.Chargaze)
 
 install(TARGETS chargaze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/chargaze.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${CHARGAZE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${CHARGAZE_APP_ID}.metainfo.xml

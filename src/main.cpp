@@ -1,20 +1,39 @@
 #include "app/command_line.h"
 #include "app/display_guard.h"
 #include "app/program_icon.h"
+#include "app/sheet_export.h"
 #include "app/shell.h"
 #include "platform/windowing.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// The command line is read under a core application, which needs no display, so --help, --version and
-// a wrong command line answer even where no window could open.
-CommandLine readCommandLine(int argc, char** argv) {
+void print(const QString& out, const QString& err) {
+    std::fputs(out.toLocal8Bit().constData(), stdout);
+    std::fputs(err.toLocal8Bit().constData(), stderr);
+}
+
+// The command line is read under a core application, which needs no display, so --help, --version, a
+// wrong command line and the work that ends without a window (an export) are done even where no window
+// could open. Nothing when the viewer is to start.
+std::optional<int> answerWithoutWindow(int argc, char** argv, CommandLine& commandLine) {
     const QCoreApplication reader(argc, argv);
-    return parseCommandLine(QCoreApplication::arguments());
+    commandLine = parseCommandLine(QCoreApplication::arguments());
+    if (!commandLine.run) {
+        print(commandLine.out, commandLine.err);
+        return commandLine.exitCode;
+    }
+    if (!commandLine.exportPath.isEmpty()) {
+        QString err;
+        const int exitCode = exportSheet(commandLine, err);
+        print(QString(), err);
+        return exitCode;
+    }
+    return std::nullopt;
 }
 
 // The application, which opens the display; without one the program ends here with one line and status 1.
@@ -26,12 +45,8 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine commandLine = readCommandLine(argc, argv);
-    if (!commandLine.run) {
-        std::fputs(commandLine.out.toLocal8Bit().constData(), stdout);
-        std::fputs(commandLine.err.toLocal8Bit().constData(), stderr);
-        return commandLine.exitCode;
-    }
+    CommandLine commandLine;
+    if (const auto exitCode = answerWithoutWindow(argc, argv, commandLine)) return *exitCode;
 
     const std::unique_ptr<QApplication> app = openApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Chargaze"));
@@ -40,7 +55,7 @@ int main(int argc, char** argv) {
     {
         Platform platform;
         installProgramIcon(platform);
-        startUpWith(state, platform, commandLine.file);
+        startUpWith(state, platform, commandLine);
         runEventLoop(state, platform);
         shutDown(state, platform);
     }

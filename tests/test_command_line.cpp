@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/display_guard.h"
+#include "pixel_model.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,14 +16,19 @@ namespace {
 const QString deadDisplay = QStringLiteral(":987");
 } // namespace
 
+Q_DECLARE_METATYPE(RasterOptions)
+
 class TestCommandLine : public QObject {
     Q_OBJECT
 
   private slots:
     void parse_data();
     void parse();
+    void helpGivesEveryOptionOneLine();
     void startUpWithFile_data();
     void startUpWithFile();
+    void displayFlagsAtStart_data();
+    void displayFlagsAtStart();
     void program_data();
     void program();
     void noDisplayMessage_data();
@@ -98,6 +104,20 @@ void TestCommandLine::parse() {
     if (exitCode == 2) QVERIFY(result.err.endsWith(parseCommandLine({"chargaze", "--help"}).out));
 }
 
+// Each option is one line of --help, in this order: a description too long for its column would go on in a
+// line of its own.
+void TestCommandLine::helpGivesEveryOptionOneLine() {
+    const QString help = parseCommandLine({"chargaze", "--help"}).out;
+    const QStringList lines =
+        help.section(QStringLiteral("Options:\n"), 1).section(QStringLiteral("\n\n"), 0, 0).split('\n');
+    const QStringList options{"-h, --help ",      "-v, --version ",          "--zoom <1|2> ",
+                              "--grid ",          "--grid-colour <RRGGBB> ", "--background <black|blue> ",
+                              "--flip-vertical ", "--flip-horizontal ",      "--export <OUT> "};
+    QCOMPARE(lines.size(), options.size());
+    for (int i = 0; i < options.size(); ++i)
+        QVERIFY2(lines[i].startsWith(QStringLiteral("  ") + options[i]), qPrintable(help));
+}
+
 void TestCommandLine::startUpWithFile_data() {
     QTest::addColumn<QString>("name"); // in a folder holding one 4096-byte ROM, good.rom
     QTest::addColumn<QString>("title");
@@ -149,6 +169,71 @@ void TestCommandLine::startUpWithFile() {
         QCOMPARE(sheet->pixelColor(0, 0), QColor(Qt::white));
         QCOMPARE(sheet->pixelColor(2, 0), QColor(Qt::blue));
     }
+}
+
+void TestCommandLine::displayFlagsAtStart_data() {
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<bool>("loads"); // whether the file is there to load
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<RasterOptions>("options");
+
+    const Colour magenta{255, 0, 255};
+    QTest::newRow("none") << QStringList() << true << 2
+                          << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+    QTest::newRow("1:1") << QStringList{"--zoom", "1"} << true << 1
+                         << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+    QTest::newRow("the defaults named") << QStringList{"--zoom", "2", "--background", "blue"} << true << 2
+                                        << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+    QTest::newRow("grid in a colour") << QStringList{"--grid", "--grid-colour", "ff00FF"} << true << 2
+                                      << RasterOptions{1, 0, 0, backgroundBlue, magenta};
+    QTest::newRow("every flag")
+        << QStringList{"--zoom",       "1",     "--grid",          "--grid-colour",    "FF00FF",
+                       "--background", "black", "--flip-vertical", "--flip-horizontal"}
+        << true << 1 << RasterOptions{1, 1, 1, backgroundBlack, magenta};
+    QTest::newRow("a file that fails keeps the start-up state")
+        << QStringList{"--zoom", "1", "--grid", "--background", "black", "--flip-vertical"} << false << 2
+        << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+}
+
+// The flags make their menu items' choices once the file is loaded: the state, the ticks, the grid item's
+// text and the sheet on view all agree.
+void TestCommandLine::displayFlagsAtStart() {
+    QFETCH(QStringList, flags);
+    QFETCH(bool, loads);
+    QFETCH(int, zoom);
+    QFETCH(RasterOptions, options);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray rom = QByteArray::fromHex("0102040810204080ff818181818181ff").repeated(300);
+    const QString path = dir.filePath(QStringLiteral("font.rom"));
+    if (loads) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(rom), qint64(rom.size()));
+    }
+    const CommandLine commandLine = parseCommandLine(QStringList{"chargaze"} + flags + QStringList{path});
+    QVERIFY2(commandLine.run, qPrintable(commandLine.err));
+
+    ViewerFixture viewer(commandLine);
+    const ViewerState& state = viewer.state;
+    const Platform& platform = viewer.platform;
+
+    QCOMPARE(viewer.dialogs->messages.size(), std::size_t(loads ? 0 : 1));
+    QCOMPARE(state.zoom, zoom);
+    QCOMPARE(state.gridOn, options.gridOn);
+    QCOMPARE(state.gridColour, options.gridColour);
+    QCOMPARE(state.background, options.background);
+    QCOMPARE(state.mirrorBits, options.mirrorBits);
+    QCOMPARE(state.mirrorRows, options.mirrorRows);
+    QCOMPARE(platform.menuTicked(CmdZoom1), zoom == 1);
+    QCOMPARE(platform.menuTicked(CmdZoom2), zoom == 2);
+    QCOMPARE(platform.menuTicked(CmdBackgroundBlack), options.background == backgroundBlack);
+    QCOMPARE(platform.menuTicked(CmdBackgroundBlue), options.background == backgroundBlue);
+    QCOMPARE(platform.menuTicked(CmdFlipVertical), options.mirrorBits == 1);
+    QCOMPARE(platform.menuTicked(CmdFlipHorizontal), options.mirrorRows == 1);
+    QCOMPARE(platform.menuText(CmdGridToggle), QString::fromLatin1(options.gridOn ? "Off" : "On"));
+    if (loads) compareWithModel(*platform.images.handle(sheetImage), rom, options, zoom);
 }
 
 void TestCommandLine::program_data() {

@@ -89,16 +89,24 @@ struct ViewerFixture {
 
     // Starts up as the program does, opening the file first when one is named, as on the command line;
     // beforeStartUp sets up the platform as the program's entry does before the windows open.
-    explicit ViewerFixture(const QString& file = {},
+    explicit ViewerFixture(const QString& file = {}, const std::function<void(Platform&)>& beforeStartUp = {})
+        : ViewerFixture(commandLineFor(file), beforeStartUp) {}
+    // The same with every choice of a command line the program was given.
+    explicit ViewerFixture(const CommandLine& commandLine,
                            const std::function<void(Platform&)>& beforeStartUp = {}) {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         platform.setDialogs(std::move(fake));
         if (beforeStartUp) beforeStartUp(platform);
-        startUpWith(state, platform, file);
+        startUpWith(state, platform, commandLine);
     }
     ~ViewerFixture() { shutDown(state, platform); }
     ViewerFixture(const ViewerFixture&) = delete;
+    static CommandLine commandLineFor(const QString& file) {
+        CommandLine commandLine;
+        commandLine.file = file;
+        return commandLine;
+    }
     ViewerFixture& operator=(const ViewerFixture&) = delete;
 
     // Byte i is a mix of i, so neighbouring glyphs and rows differ and no glyph is blank; a salt gives

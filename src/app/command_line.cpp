@@ -4,7 +4,10 @@
 #include "app/shell.h"
 #include "core/program_title.h"
 
+#include "platform/picture_file.h"
+
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace {
 
@@ -16,6 +19,18 @@ CommandLine usageError(const QString& message, const QCommandLineParser& parser)
     result.exitCode = usageExitCode;
     result.err = message + QStringLiteral("\n\n") + parser.helpText();
     return result;
+}
+
+const QString exportName = QStringLiteral("export");
+
+// What is wrong with an --export path, or nothing: it must name a .png or .bmp file in a folder that exists.
+std::optional<QString> exportPathProblem(const QString& path) {
+    if (!pictureFileTypeFor(path))
+        return QStringLiteral("--export wants a file name ending in .png or .bmp, not '%1'.").arg(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("--export cannot write into '%1': no such folder.").arg(folder);
+    return std::nullopt;
 }
 
 } // namespace
@@ -32,6 +47,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOptions(displayOptions());
+    parser.addOption({exportName, QStringLiteral("Writes the sheet to OUT (.png or .bmp) and exits."),
+                      QStringLiteral("OUT")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The ROM file to open."),
                                  QStringLiteral("[FILE]"));
 
@@ -51,10 +69,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) return usageError(QStringLiteral("Only one file can be opened."), parser);
     if (!files.isEmpty()) result.file = files.first();
+    if (const auto refused = readDisplayFlags(parser, result.display)) return usageError(*refused, parser);
+    if (parser.isSet(exportName)) {
+        result.exportPath = parser.value(exportName);
+        if (const auto problem = exportPathProblem(result.exportPath)) return usageError(*problem, parser);
+        if (result.file.isEmpty())
+            return usageError(QStringLiteral("--export needs a FILE to export."), parser);
+    }
+    if (result.display.given && result.file.isEmpty())
+        return usageError(QStringLiteral("The display options need a FILE to show."), parser);
     return result;
 }
 
-void startUpWith(ViewerState& state, Platform& platform, const QString& file) {
+void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine) {
     startUp(state, platform);
-    if (!file.isEmpty()) openPath(state, platform, file);
+    if (commandLine.file.isEmpty()) return;
+    openPath(state, platform, commandLine.file);
+    applyDisplayFlags(state, platform, commandLine.display);
 }

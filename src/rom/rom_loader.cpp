@@ -59,19 +59,24 @@ void failToOpen(Platform& p, const QString& path) {
 
 } // namespace
 
+std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    const auto opened = openRegular(QFile::encodeName(path));
+    if (!opened) return std::nullopt;
+    FileHandle file(opened->first);
+    std::vector<std::uint8_t> data(std::size_t(std::min<qint64>(opened->second, maxRomSize)), 0);
+    readInto(file.fd(), data);
+    return data;
+}
+
 int loadRomPath(ViewerState& s, Platform& p, const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const auto opened = path.isEmpty() ? std::nullopt : openRegular(name);
-    if (!opened) {
+    auto data = readRomFile(path);
+    if (!data) {
         failToOpen(p, path);
         return 0;
     }
-    FileHandle file(opened->first);
-    s.romSize = int(std::min<qint64>(opened->second, maxRomSize));
-    s.romData.clear();
-    s.romData.shrink_to_fit();
-    s.romData.assign(std::size_t(s.romSize), 0);
-    readInto(file.fd(), s.romData);
+    s.romData = std::move(*data);
+    s.romSize = int(s.romData.size());
     s.plainHeight = s.romSize / 32;
     for (int id = CmdCopyAll; id <= CmdGridColour; ++id) p.setMenuEnabled(id, true);
     p.setMenuEnabled(CmdCopyCharacter, false);

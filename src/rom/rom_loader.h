@@ -4,11 +4,18 @@
 #include "core/viewer_state.h"
 
 #include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 class Platform;
 
 inline const QString openDialogTitle = QStringLiteral("Choose CG ROM to view");
 inline const QString openDialogFilter = QStringLiteral("Alle Dateien (*.*)|*.*");
+
+// Reads the first min(length, 262144) bytes of a regular file; bytes the read does not deliver stay 0.
+// Nothing when the file cannot be opened or is not a regular file. Needs no display.
+std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path);
 
 // Asks for a file and loads it: 1 when loaded, 0 when cancelled or when it cannot be opened.
 int loadRom(ViewerState& state, Platform& platform);

@@ -60,7 +60,10 @@ void chooseBackground(ViewerState& s, Platform& p, Colour background) {
 
 void gridColourCommand(ViewerState& s, Platform& p) {
     const auto chosen = p.dialogs().chooseColour(p.widget(mainWindow), s.gridColour);
-    if (!chosen) return;
-    s.gridColour = *chosen;
+    if (chosen) setGridColour(s, p, *chosen);
+}
+
+void setGridColour(ViewerState& s, Platform& p, Colour colour) {
+    s.gridColour = colour;
     if (s.gridOn == 1) renderSheet(s, p);
 }

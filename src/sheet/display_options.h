@@ -18,5 +18,7 @@ void clearMirrors(ViewerState& state, Platform& platform);
 void chooseBackground(ViewerState& state, Platform& platform, Colour background);
 // Asks for the grid colour; the sheet is drawn again when the grid is on.
 void gridColourCommand(ViewerState& state, Platform& platform);
+// The grid takes a colour without asking; the sheet is drawn again when the grid is on.
+void setGridColour(ViewerState& state, Platform& platform, Colour colour);
 // Recolours the other fixed background colour of the picture on view to the current one.
 void swapBackground(ViewerState& state, Platform& platform);

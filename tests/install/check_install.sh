@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-for f in bin/chargaze \
+for f in bin/chargaze share/man/man1/chargaze.1 \
          share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/48x48/apps/$id.png \
@@ -44,6 +44,17 @@ png=$prefix/share/icons/hicolor/48x48/apps/$id.png
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/chargaze" --version) ||
   fail "the installed program fails on --version"
 [ "$version" = "Chargaze V1.82" ] || fail "--version printed '$version'"
+
+# The manual page formats without a warning and describes every option that --help lists.
+manual=$prefix/share/man/man1/chargaze.1
+warnings=$(groff -man -Tutf8 -ww -z "$manual" 2>&1) || fail "groff cannot format the manual page"
+[ -z "$warnings" ] || fail "groff warns on the manual page: $warnings"
+text=$(MANWIDTH=200 man -l "$manual" 2>/dev/null | col -b)
+options=$("$prefix/bin/chargaze" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z-]*')
+[ -n "$options" ] || fail "--help lists no option"
+for option in $options; do
+  grep -q -- "$option" <<<"$text" || fail "the manual page does not describe $option"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed and valid"

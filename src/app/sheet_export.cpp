@@ -1,0 +1,31 @@
+#include "app/sheet_export.h"
+
+#include "app/command_line.h"
+#include "platform/picture_file.h"
+#include "rom/file_name_part.h"
+#include "rom/rom_loader.h"
+#include "sheet/sheet_picture.h"
+
+namespace {
+
+int failure(QString& err, const QString& reason) {
+    err = QStringLiteral("chargaze: ") + reason + QLatin1Char('\n');
+    return exportFailedExitCode;
+}
+
+} // namespace
+
+int exportSheet(const CommandLine& c, QString& err) {
+    const auto type = pictureFileTypeFor(c.exportPath);
+    if (!type) return failure(err, QStringLiteral("%1 is neither .png nor .bmp").arg(c.exportPath));
+    const auto rom = readRomFile(c.file);
+    if (!rom) return failure(err, QStringLiteral("Was not able to open ") + fileNamePart(c.file));
+    const QImage picture = wholeSheetPicture(*rom, rasterOptionsFor(c.display), c.display.zoom);
+    if (picture.isNull())
+        return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(fileNamePart(c.file)));
+    const QByteArray bytes = encodePictureFile(picture, *type);
+    if (bytes.isEmpty()) return failure(err, QStringLiteral("the sheet could not be encoded"));
+    if (const auto reason = replaceFileWith(c.exportPath, bytes))
+        return failure(err, QStringLiteral("could not write %1: %2").arg(c.exportPath, *reason));
+    return 0;
+}

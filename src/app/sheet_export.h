@@ -1,0 +1,13 @@
+#pragma once
+// --export OUT: the command-line file's whole sheet, as "Copy all" would put it on the clipboard, written to
+// OUT as PNG or BMP by its extension. Needs no display: nothing here opens a window or asks the toolkit's
+// GUI for anything.
+#include <QString>
+
+struct CommandLine;
+
+constexpr int exportFailedExitCode = 1;
+
+// Writes the picture and returns 0, or returns exportFailedExitCode with the one-line reason in err; OUT is
+// then as it was.
+int exportSheet(const CommandLine& commandLine, QString& err);

@@ -1,0 +1,17 @@
+#pragma once
+// Pictures as files: the type a file name asks for by its extension, the bytes the clipboard's encoders give
+// for it, and a write that replaces the file whole or leaves it as it was.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+enum class PictureFileType { Png, Bmp };
+
+// PNG for ".png", BMP for ".bmp", in any case; nothing for any other name.
+std::optional<PictureFileType> pictureFileTypeFor(const QString& path);
+// The same bytes the clipboard is offered for the type; empty when the picture cannot be encoded.
+QByteArray encodePictureFile(const QImage& image, PictureFileType type);
+// Writes a temporary file beside path and renames it over path once it is complete. Nothing on success,
+// otherwise the reason; the temporary file is gone either way.
+std::optional<QString> replaceFileWith(const QString& path, const QByteArray& bytes);

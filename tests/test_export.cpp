@@ -1,0 +1,292 @@
+// --export: the real program, with no display at all, writes the sheet the pixel model draws, byte for byte
+// what "Copy all" offers after the same flags; a refused or failed export leaves the disk as it was.
+#include "pixel_model.h"
+#include "viewer_fixture.h"
+
+#include "app/command_line.h"
+#include "app/sheet_export.h"
+#include "core/commands.h"
+
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+#include <map>
+
+Q_DECLARE_METATYPE(RasterOptions)
+
+namespace {
+
+constexpr Colour oddGrid{0x12, 0xC8, 0x4D};
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM all unset: anything that needed a display
+// would end in the toolkit's abort instead of an answer.
+Run runWithoutDisplay(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CHARGAZE_BINARY), arguments);
+    Run run;
+    if (!program.waitForStarted()) return run;
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    if (program.exitStatus() != QProcess::NormalExit) return run;
+    run.exitCode = program.exitCode();
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+// Every file under a folder with its bytes, to show that nothing on disk changed.
+std::map<QString, QByteArray> contents(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files[path] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>");
+    }
+    return files;
+}
+
+QStringList substituted(QStringList arguments, const QString& folder) {
+    for (QString& a : arguments) a.replace(QStringLiteral("DIR"), folder);
+    return arguments;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void writtenSheetMatchesModel_data();
+    void writtenSheetMatchesModel();
+    void writtenSheetIsWhatCopyAllOffers_data();
+    void writtenSheetIsWhatCopyAllOffers();
+    void refusedExportChangesNothing_data();
+    void refusedExportChangesNothing();
+    void exportReplacesAnOlderFile();
+};
+
+void TestExport::writtenSheetMatchesModel_data() {
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<QString>("name");      // of the file written; its extension picks the format
+    QTest::addColumn<QByteArray>("format"); // what the written file's content shows it to be
+    QTest::addColumn<int>("romSize");
+    QTest::addColumn<RasterOptions>("options");
+    QTest::addColumn<int>("zoom");
+
+    const RasterOptions plain{0, 0, 0, backgroundBlue, defaultGridGreen};
+    QTest::newRow("defaults, PNG") << QStringList() << "out.png" << QByteArray("png") << 4096 << plain << 2;
+    QTest::newRow("defaults, BMP") << QStringList() << "out.bmp" << QByteArray("bmp") << 4096 << plain << 2;
+    QTest::newRow("extension in capitals")
+        << QStringList() << "OUT.BMP" << QByteArray("bmp") << 2048 << plain << 2;
+    QTest::newRow("1:1") << QStringList{"--zoom", "1"} << "out.png" << QByteArray("png") << 4096 << plain
+                         << 1;
+    QTest::newRow("grid in its own colour")
+        << QStringList{"--grid", "--grid-colour", "12c84D"} << "out.png" << QByteArray("png") << 4096
+        << RasterOptions{1, 0, 0, backgroundBlue, oddGrid} << 2;
+    QTest::newRow("a colour without the grid draws no lattice")
+        << QStringList{"--grid-colour", "#12C84D"} << "out.bmp" << QByteArray("bmp") << 4096
+        << RasterOptions{0, 0, 0, backgroundBlue, oddGrid} << 2;
+    QTest::newRow("black, both mirrors, grid, 1:1")
+        << QStringList{"--background", "black", "--flip-vertical", "--flip-horizontal", "--grid",
+                       "--zoom",       "1"}
+        << "out.bmp" << QByteArray("bmp") << 4096 << RasterOptions{1, 1, 1, backgroundBlack, defaultGridGreen}
+        << 1;
+    QTest::newRow("flip vertical only, blue named")
+        << QStringList{"--flip-vertical", "--background", "blue"} << "out.png" << QByteArray("png") << 4096
+        << RasterOptions{0, 1, 0, backgroundBlue, defaultGridGreen} << 2;
+    QTest::newRow("a last sheet row the ROM does not fill")
+        << QStringList{"--grid", "--flip-horizontal"} << "out.png" << QByteArray("png") << 1000
+        << RasterOptions{1, 0, 1, backgroundBlue, defaultGridGreen} << 2;
+    QTest::newRow("the largest sheet, from a longer file")
+        << QStringList{"--grid"} << "out.png" << QByteArray("png") << maxRomSize + 4096
+        << RasterOptions{1, 0, 0, backgroundBlue, defaultGridGreen} << 2;
+}
+
+void TestExport::writtenSheetMatchesModel() {
+    QFETCH(QStringList, flags);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(int, romSize);
+    QFETCH(RasterOptions, options);
+    QFETCH(int, zoom);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray rom = ViewerFixture::randomRom(romSize, 1982);
+    const QString romPath = dir.filePath(QStringLiteral("font.rom"));
+    QVERIFY(writeFile(romPath, rom));
+
+    const QString out = dir.filePath(name);
+    const Run run = runWithoutDisplay(flags + QStringList{"--export", out, romPath});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+
+    QImageReader reader(out);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
+    compareWithModel(written, rom.left(maxRomSize), options, zoom);
+    // Only the picture is left: the temporary file it was written through is gone.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestExport::writtenSheetIsWhatCopyAllOffers_data() {
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mime");
+
+    QTest::newRow("defaults, PNG") << QStringList() << "out.png"
+                                   << "image/png";
+    QTest::newRow("every flag, BMP")
+        << QStringList{"--zoom",       "1",     "--grid",          "--grid-colour",    "FF00FF",
+                       "--background", "black", "--flip-vertical", "--flip-horizontal"}
+        << "out.bmp"
+        << "image/bmp";
+    QTest::newRow("grid on blue, PNG") << QStringList{"--grid"} << "out.png"
+                                       << "image/png";
+}
+
+// The same command line once exported and once shown: the file holds exactly the bytes "Copy all" then
+// puts on the clipboard.
+void TestExport::writtenSheetIsWhatCopyAllOffers() {
+    QFETCH(QStringList, flags);
+    QFETCH(QString, name);
+    QFETCH(QString, mime);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString rom = dir.filePath(QStringLiteral("font.rom"));
+    QVERIFY(writeFile(rom, ViewerFixture::patternRom(6000)));
+    const QString out = dir.filePath(name);
+    const CommandLine commandLine =
+        parseCommandLine(QStringList{"chargaze"} + flags + QStringList{"--export", out, rom});
+    QVERIFY2(commandLine.run, qPrintable(commandLine.err));
+    QString err;
+    QCOMPARE(exportSheet(commandLine, err), 0);
+    QCOMPARE(err, QString());
+
+    ViewerFixture shown(commandLine);
+    shown.command(CmdCopyAll);
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(offered);
+    const QByteArray copied = offered->data(mime);
+    QVERIFY(!copied.isEmpty());
+    QCOMPARE(fileBytes(out), copied);
+}
+
+void TestExport::refusedExportChangesNothing_data() {
+    // DIR is a folder holding good.rom (4096 bytes), short.rom (20 bytes), old.png and a folder taken.png.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err"); // the first line of standard error
+
+    const QString png = QStringLiteral("DIR/out.png"), rom = QStringLiteral("DIR/good.rom");
+    QTest::newRow("zoom 3") << QStringList{"--zoom", "3", "--export", png, rom} << 2
+                            << "--zoom wants 1 or 2, not '3'.";
+    QTest::newRow("zoom without a value")
+        << QStringList{"--export", png, rom, "--zoom"} << 2 << "Missing value after '--zoom'.";
+    QTest::newRow("grid colour xyz") << QStringList{"--grid-colour", "xyz", "--export", png, rom} << 2
+                                     << "--grid-colour wants six hexadecimal digits RRGGBB, not 'xyz'.";
+    QTest::newRow("grid colour of five digits")
+        << QStringList{"--grid-colour", "12345", "--export", png, rom} << 2
+        << "--grid-colour wants six hexadecimal digits RRGGBB, not '12345'.";
+    QTest::newRow("background red") << QStringList{"--background", "red", "--export", png, rom} << 2
+                                    << "--background wants black or blue, not 'red'.";
+    QTest::newRow("a folder that does not exist")
+        << QStringList{"--export", "DIR/missing/out.png", rom} << 2
+        << "--export cannot write into 'DIR/missing': no such folder.";
+    QTest::newRow("a folder that is a file") << QStringList{"--export", "DIR/good.rom/out.png", rom} << 2
+                                             << "--export cannot write into 'DIR/good.rom': no such folder.";
+    QTest::newRow("neither PNG nor BMP")
+        << QStringList{"--export", "DIR/out.gif", rom} << 2
+        << "--export wants a file name ending in .png or .bmp, not 'DIR/out.gif'.";
+    QTest::newRow("no file to export")
+        << QStringList{"--export", png} << 2 << "--export needs a FILE to export.";
+    QTest::newRow("two files") << QStringList{"--export", png, rom, "DIR/short.rom"} << 2
+                               << "Only one file can be opened.";
+    QTest::newRow("display flags without a file")
+        << QStringList{"--grid"} << 2 << "The display options need a FILE to show.";
+    QTest::newRow("a file that cannot be opened") << QStringList{"--export", "DIR/old.png", "DIR/absent.rom"}
+                                                  << 1 << "chargaze: Was not able to open absent.rom";
+    QTest::newRow("a ROM shorter than one sheet row") << QStringList{"--export", png, "DIR/short.rom"} << 1
+                                                      << "chargaze: short.rom holds no sheet row to export";
+    QTest::newRow("onto a folder") << QStringList{"--export", "DIR/taken.png", rom} << 1
+                                   << "~chargaze: could not write DIR/taken.png: ";
+}
+
+void TestExport::refusedExportChangesNothing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir folder(dir.path());
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("good.rom")), ViewerFixture::patternRom(4096)));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("short.rom")), ViewerFixture::patternRom(20)));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("old.png")), "an older picture"));
+    QVERIFY(folder.mkdir(QStringLiteral("taken.png")));
+    const auto before = contents(dir.path());
+
+    const Run run = runWithoutDisplay(substituted(arguments, dir.path()));
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+    const QString firstLine = run.err.section(QLatin1Char('\n'), 0, 0);
+    const QString expected = substituted({err}, dir.path()).first();
+    if (expected.startsWith(QLatin1Char('~')))
+        QVERIFY2(firstLine.startsWith(expected.mid(1)), qPrintable(run.err));
+    else QCOMPARE(firstLine, expected);
+    // A refused command line shows the usage after its line; a failed export says only what failed.
+    if (exitCode == 2) QVERIFY2(run.err.contains(QStringLiteral("\n\nUsage: ")), qPrintable(run.err));
+    else QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(contents(dir.path()) == before);
+}
+
+void TestExport::exportReplacesAnOlderFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("sheet.png"));
+    QVERIFY(writeFile(out, "an older picture"));
+    const QByteArray rom = ViewerFixture::patternRom(2048);
+    const QString romPath = dir.filePath(QStringLiteral("font.rom"));
+    QVERIFY(writeFile(romPath, rom));
+
+    const Run run = runWithoutDisplay({"--export", out, romPath});
+    QCOMPARE(run.exitCode, 0);
+    const QImage written(out);
+    compareWithModel(written.convertToFormat(QImage::Format_RGB32), rom, RasterOptions{}, 2);
+}
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"
