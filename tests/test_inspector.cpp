@@ -58,6 +58,8 @@ class TestInspector : public QObject {
     void hitTest();
     void pictureAndPlace_data();
     void pictureAndPlace();
+    void opensOnTheScreen_data();
+    void opensOnTheScreen();
     void followsOptions_data();
     void followsOptions();
     void closedIgnoresOptions();
@@ -171,6 +173,35 @@ void TestInspector::pictureAndPlace() {
     QVERIFY(v.platform.widget(inspectorWindow)->parentWidget() == nullptr);
 }
 
+// With the main window at the edge of its screen the inspector opens wholly on the screen: at the left
+// when the right has no room, and moved up when the main window reaches below the screen.
+void TestInspector::opensOnTheScreen_data() {
+    QTest::addColumn<int>("belowBottom");
+    QTest::newRow("at the right edge") << 0;
+    QTest::newRow("past the bottom-right corner") << 40;
+}
+
+void TestInspector::opensOnTheScreen() {
+    QFETCH(int, belowBottom);
+    ViewerFixture v;
+    v.load(ViewerFixture::patternRom(4096));
+    const QRect area = v.platform.availableArea(mainWindow);
+    QVERIFY(!area.isEmpty());
+    const QSize mainSize = v.platform.frameGeometry(mainWindow).size();
+    const QPoint mainCorner(area.right() + 1 - mainSize.width(),
+                            belowBottom ? area.bottom() + 1 - mainSize.height() + belowBottom
+                                        : area.top() + 50);
+    v.platform.moveWindow(mainWindow, mainCorner.x(), mainCorner.y());
+    QCOMPARE(v.platform.frameGeometry(mainWindow).topLeft(), mainCorner);
+    v.click(5, 5);
+
+    const QRect main = v.platform.frameGeometry(mainWindow);
+    const QRect inspector = v.platform.frameGeometry(inspectorWindow);
+    QCOMPARE(inspector.right() + 1, main.left());
+    QVERIFY(area.contains(inspector));
+    QCOMPARE(inspector.top(), belowBottom ? area.bottom() + 1 - inspector.height() : main.top());
+}
+
 // Flips and background changes show the same character again from the changed sheet; "Color" leaves
 // the picture alone. The text never changes.
 void TestInspector::followsOptions_data() {
@@ -262,6 +293,8 @@ void TestInspector::zoomAndGridKeepTheCharacter() {
 void TestInspector::openAndClose() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
+    // Where the inspector has room at the right (the test screen is too narrow at the centre).
+    v.platform.widget(mainWindow)->move(40, 30);
     QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
     v.click(5, 5);
     QVERIFY(v.platform.windowExists(inspectorWindow));

@@ -2,6 +2,7 @@
 
 #include "core/commands.h"
 #include "inspector/hit_test.h"
+#include "inspector/inspector_placement.h"
 #include "platform/windowing.h"
 
 namespace {
@@ -38,6 +39,10 @@ void openInspector(ViewerState&, Platform& p) {
                    inspectorPictureSize + p.statusBarHeight(inspectorStatus));
     p.createImageView(glyphView, inspectorWindow, 0, 0, glyphImage);
     p.setMenuEnabled(CmdCopyCharacter, true);
+    // Placed once its size is final and before it is shown, so it never appears off the screen first.
+    const QSize inspectorFrame = p.innerSize(inspectorWindow).grownBy(p.frameMargins(inspectorWindow));
+    const QPoint corner = inspectorPlacement(p.availableArea(mainWindow), frame, inspectorFrame);
+    p.moveWindow(inspectorWindow, corner.x(), corner.y());
     p.showWindow(inspectorWindow);
 }
 

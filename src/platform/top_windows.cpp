@@ -1,6 +1,7 @@
 #include "platform/top_windows.h"
 
 #include "platform/object_ids.h"
+#include "platform/x11_window.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -72,15 +73,17 @@ void TopWindows::open(int id, int x, int y, int innerWidth, int innerHeight, con
     window->setAcceptDrops(id == mainWindow);
     if (!icon_.isNull()) window->setWindowIcon(icon_);
     window->setFixedSize(innerWidth, innerHeight);
-    if (centred) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, innerWidth, innerHeight);
-        x = area.x() + (area.width() - innerWidth) / 2;
-        y = area.y() + (area.height() - innerHeight) / 2;
-    }
-    window->move(x, y);
     windows_[id].window = std::move(window);
     setTitle(id, title);
+    if (centred) {
+        // The whole frame is centred, title bar and border included.
+        const QSize outer = QSize(innerWidth, innerHeight).grownBy(frameMargins(id));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), outer);
+        x = area.x() + (area.width() - outer.width()) / 2;
+        y = area.y() + (area.height() - outer.height()) / 2;
+    }
+    moveFrame(id, x, y);
 }
 
 QMainWindow* TopWindows::window(int id) const {
@@ -111,6 +114,7 @@ void TopWindows::setTitle(int id, const QString& title) {
     QString literal = title;
     literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     it->second.window->setWindowTitle(literal);
+    if (title.isEmpty()) showEmptyTitle(it->second.window.get());
     it->second.title = title;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/event_queue.h"
 
 #include <QIcon>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <map>
@@ -37,10 +38,18 @@ class TopWindows {
     QSize innerSize(int id) const;
     // Keeps the frame's top-left corner.
     void resize(int id, int innerWidth, int innerHeight);
+    // The frame the window manager puts around the window, or will put once it is shown.
+    QMargins frameMargins(int id) const;
+    // Puts the frame's top-left corner at (x, y) on the screen.
+    void moveFrame(int id, int x, int y);
+    // The part of the window's screen that windows may use (the screen less its panels).
+    QRect availableArea(int id) const;
     // Replaces the window's client area with an empty widget and returns it.
     QWidget* newClientArea(int id);
 
   private:
+    std::optional<QMargins> knownFrameMargins(int id) const;
+
     struct Entry {
         std::unique_ptr<QMainWindow> window;
         QString title;

@@ -52,6 +52,12 @@ class Platform {
     void closeWindow(int id);
     QRect frameGeometry(int id) const { return windows_.frameGeometry(id); }
     QSize innerSize(int id) const { return windows_.innerSize(id); }
+    // The frame the window manager puts around the window, or will put once it is shown.
+    QMargins frameMargins(int id) const { return windows_.frameMargins(id); }
+    // Puts the frame's top-left corner at (x, y) on the screen.
+    void moveWindow(int id, int x, int y) { windows_.moveFrame(id, x, y); }
+    // The part of the window's screen that windows may use (the screen less its panels).
+    QRect availableArea(int id) const { return windows_.availableArea(id); }
     // Keeps the frame's top-left corner; the height counts the menu bar, which the caller adds.
     void resizeWindow(int id, int innerWidth, int innerHeight) {
         windows_.resize(id, innerWidth, innerHeight);
