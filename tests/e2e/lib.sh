@@ -3,8 +3,8 @@
 # Every wait is a poll with a deadline; every process started here is stopped by its id at exit.
 #
 # CTest passes: CHARGAZE (the viewer), E2E_EXPECTED (expected_picture), E2E_PROBE (screen_probe),
-# E2E_SEND_DELETE (send_delete), E2E_SAMPLES (samples folder), E2E_ARTIFACTS (where a failure leaves its
-# screenshots).
+# E2E_SEND_DELETE (send_delete), E2E_ICON (the icon compiled into the viewer), E2E_SAMPLES (samples folder),
+# E2E_ARTIFACTS (where a failure leaves its screenshots).
 
 set -euo pipefail
 
@@ -69,8 +69,9 @@ e2e_setup() {
     for name in CHARGAZE E2E_EXPECTED E2E_PROBE; do
         [ -x "${!name:-}" ] || e2e_fail "$name is not set to an executable"
     done
+    [ -f "${E2E_ICON:-}" ] || e2e_fail "E2E_ICON is not set to the program's icon file"
     for tool in Xvfb xdotool xclip xprop xwininfo import convert compare; do
-        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/setup installs it)"
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/setup --tests installs it)"
     done
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/chargaze-e2e.XXXXXX")
     trap e2e_cleanup EXIT
@@ -187,6 +188,37 @@ e2e_expected() {
     shift 2
     "$E2E_EXPECTED" "$rom" "$E2E_DIR/$out" "$@" >/dev/null || e2e_fail "expected_picture failed for $out"
     echo "$E2E_DIR/$out"
+}
+
+# A window icon as one number a line: width, height, then each pixel as 0xAARRGGBB, row by row. Of a window,
+# its _NET_WM_ICON property (empty when it has none); of a picture file, what that property holds for it.
+e2e_window_icon() { xprop -id "$1" -notype 32c _NET_WM_ICON 2>/dev/null | sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' | tr , '\n'; }
+e2e_picture_icon() {
+    identify -format '%w\n%h\n' "$1"
+    convert "$1" -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '{printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3}'
+}
+
+# e2e_expect_icon WINDOW WHAT: the window carries the program's icon ($E2E_ICON) and nothing else.
+e2e_expect_icon() {
+    local window=$1 what=$2
+    e2e_picture_icon "$E2E_ICON" >"$E2E_DIR/icon.expected"
+    e2e_window_icon "$window" >"$E2E_DIR/icon.actual"
+    [ -s "$E2E_DIR/icon.actual" ] || e2e_fail "$what has no _NET_WM_ICON"
+    cmp -s "$E2E_DIR/icon.expected" "$E2E_DIR/icon.actual" ||
+        e2e_fail "$what: _NET_WM_ICON is $(head -n 2 "$E2E_DIR/icon.actual" | paste -sd x) and not the program's icon"
+    e2e_log "ok: $what carries the program's icon"
+}
+
+# Sets E2E_INSPECTOR to the app's mapped window that is neither the main window nor a pulled-down menu.
+e2e_find_inspector() {
+    local w
+    for w in $(e2e_windows_of "$E2E_APP_PID"); do
+        [ "$w" != "$E2E_MAIN" ] || continue
+        xwininfo -id "$w" | grep -q 'Override Redirect State: no' || continue
+        E2E_INSPECTOR=$w
+        return 0
+    done
+    return 1
 }
 
 e2e_pid_running() {

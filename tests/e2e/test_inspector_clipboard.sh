@@ -19,16 +19,6 @@ xdotool mousemove $((GX + 200)) $((GY + E2E_MENU_H + 60)) click 5
 e2e_expect_screen "$(e2e_expected view16.png "$rom" --window 16)" "$view" "the view one row down"
 e2e_click $((GX + 3 * 16 + 5)) $((GY + E2E_MENU_H + 2 * 16 + 5))
 
-e2e_find_inspector() {
-    local w
-    for w in $(e2e_windows_of "$E2E_APP_PID"); do
-        [ "$w" != "$E2E_MAIN" ] || continue
-        xwininfo -id "$w" | grep -q 'Override Redirect State: no' || continue
-        E2E_INSPECTOR=$w
-        return 0
-    done
-    return 1
-}
 e2e_wait_until 45 "the inspector window" e2e_find_inspector
 e2e_geometry "$E2E_INSPECTOR"
 [ "$GX,$GY" = "$main_right,$main_top" ] || e2e_fail "inspector at ($GX,$GY), expected beside the main window at ($main_right,$main_top)"

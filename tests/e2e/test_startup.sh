@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Start-up: where the window opens and what it shows, which commands can be chosen, the About box, and
-# the two ways to end the program ("Exit" and the main window's close box), each with exit code 0.
+# Start-up: where the window opens and what it shows, the program's icon on it and on the inspector, which
+# commands can be chosen, the About box, and the two ways to end the program ("Exit" and the main window's
+# close box), each with exit code 0.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start_app
+e2e_expect_icon "$E2E_MAIN" "the main window"
 
 e2e_geometry "$E2E_MAIN"
 [ "$GX,$GY" = "375,448" ] || e2e_fail "main window at ($GX,$GY), expected (375,448) on a 1280x1024 screen"
@@ -61,6 +63,16 @@ e2e_main_size_is "530x$((128 + E2E_MENU_H))" || e2e_fail "the disabled \"1:1\" c
 if e2e_clip_targets | grep -q image/; then e2e_fail "the disabled \"Copy all\" put a picture on the clipboard"; fi
 e2e_press_ok "$about"
 e2e_log "ok: About box shown and dismissed with OK"
+
+# The inspector, opened on a glyph of a loaded ROM, carries the icon too.
+rom=$E2E_DIR/work/glyphs.rom
+e2e_make_rom 2048 "$rom"
+e2e_open_file "$rom"
+e2e_wait_main_title "Chargaze V1.82 - glyphs.rom"
+e2e_geometry "$E2E_MAIN"
+e2e_click $((GX + 5)) $((GY + E2E_MENU_H + 5))
+e2e_wait_until 45 "the inspector window" e2e_find_inspector
+e2e_expect_icon "$E2E_INSPECTOR" "the inspector"
 
 e2e_choose File Exit
 e2e_wait_exit "$E2E_APP_PID"
