@@ -5,12 +5,15 @@
 //
 // --quick runs every case once (the smoke test); the table is printed either way.
 #include "app/command_handlers.h"
+#include "app/command_line.h"
+#include "app/sheet_export.h"
 #include "app/shell.h"
 #include "core/commands.h"
 #include "core/geometry.h"
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"
 #include "platform/dib_encoder.h"
+#include "platform/picture_file.h"
 #include "platform/png_encoder.h"
 #include "platform/windowing.h"
 #include "rom/rom_loader.h"
@@ -152,6 +155,14 @@ void add(const std::string& name, int zoom, int gridOn, qint64 bytes, std::funct
 
 template <typename T> void keep(const T& value) { benchmark::DoNotOptimize(value); }
 
+// The encoded picture of a layout, made once: the write is timed without the encoding.
+const QByteArray& encodedOnce(const QImage& picture, PictureFileType type) {
+    static std::map<std::pair<qint64, int>, QByteArray> made;
+    QByteArray& bytes = made[{picture.cacheKey(), int(type)}];
+    if (bytes.isEmpty()) bytes = encodePictureFile(picture, type);
+    return bytes;
+}
+
 void registerLayout(int zoom, int gridOn) {
     Viewer& v = *viewer;
     ViewerState& s = v.state;
@@ -191,6 +202,25 @@ void registerLayout(int zoom, int gridOn) {
         [&] { keep(encodeBmp(v.image(sheetImage))); });
     add("Copy all: PNG", zoom, gridOn, sheet, nullptr, [&] { keep(encodePng(v.image(sheetImage))); });
     add("Copy all (command)", zoom, gridOn, sheet, nullptr, [&] { copyAll(s, p); });
+
+    // --export reads the file, draws the sheet, encodes it as "Copy all" does and writes it through a
+    // temporary file: it is held to renderSheet + "Copy all: PNG" (or BMP) + the file write of its bytes.
+    for (const char* type : {"png", "bmp"}) {
+        CommandLine exportLine;
+        exportLine.file = v.romPath;
+        exportLine.exportPath = v.dir.filePath(QStringLiteral("sheet.") + QLatin1String(type));
+        exportLine.display.zoom = zoom;
+        exportLine.display.grid = gridOn == 1;
+        const std::string upper = type == std::string("png") ? "PNG" : "BMP";
+        const PictureFileType fileType = upper == "PNG" ? PictureFileType::Png : PictureFileType::Bmp;
+        add("file write: " + upper, zoom, gridOn, sheet, nullptr, [&v, exportLine, fileType] {
+            keep(replaceFileWith(exportLine.exportPath, encodedOnce(v.image(sheetImage), fileType)));
+        });
+        add("--export " + upper, zoom, gridOn, sheet, nullptr, [exportLine] {
+            QString err;
+            if (exportSheet(exportLine, err) != 0) std::fprintf(stderr, "%s", qPrintable(err));
+        });
+    }
 
     // The rows in view from the middle of the sheet, cropped as "Copy window" crops them.
     auto cropWindow = [&] {

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/sheet_export.h"
 #include "core/commands.h"
+#include "platform/failure_injection.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -17,6 +18,7 @@
 #include <map>
 
 Q_DECLARE_METATYPE(RasterOptions)
+Q_DECLARE_METATYPE(Resource)
 
 namespace {
 
@@ -92,6 +94,8 @@ class TestExport : public QObject {
     void refusedExportChangesNothing_data();
     void refusedExportChangesNothing();
     void exportReplacesAnOlderFile();
+    void exportWithoutMemoryLeavesTheFile_data();
+    void exportWithoutMemoryLeavesTheFile();
 };
 
 void TestExport::writtenSheetMatchesModel_data() {
@@ -286,6 +290,45 @@ void TestExport::exportReplacesAnOlderFile() {
     QCOMPARE(run.exitCode, 0);
     const QImage written(out);
     compareWithModel(written.convertToFormat(QImage::Format_RGB32), rom, RasterOptions{}, 2);
+}
+
+void TestExport::exportWithoutMemoryLeavesTheFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Resource>("resource");
+    QTest::addColumn<int>("after"); // requests for it that still succeed
+
+    QTest::newRow("the raster") << "out.png" << Resource::picture << 0;
+    QTest::newRow("the picture at 2:1") << "out.png" << Resource::picture << 1;
+    QTest::newRow("the PNG") << "out.png" << Resource::encodedBuffer << 0;
+    QTest::newRow("the BMP") << "out.bmp" << Resource::encodedBuffer << 0;
+}
+
+void TestExport::exportWithoutMemoryLeavesTheFile() {
+    QFETCH(QString, name);
+    QFETCH(Resource, resource);
+    QFETCH(int, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString rom = dir.filePath(QStringLiteral("font.rom"));
+    QVERIFY(writeFile(rom, ViewerFixture::patternRom(4096)));
+    const QString out = dir.filePath(name);
+    QVERIFY(writeFile(out, "an older picture"));
+    const CommandLine commandLine = parseCommandLine({"chargaze", "--export", out, rom});
+    QVERIFY2(commandLine.run, qPrintable(commandLine.err));
+    const auto before = contents(dir.path());
+
+    QString err;
+    {
+        const InjectedFailures failing(resource, -1, after);
+        QCOMPARE(exportSheet(commandLine, err), exportFailedExitCode);
+    }
+    QVERIFY2(err.startsWith(QLatin1String("chargaze: ")) && err.count(QLatin1Char('\n')) == 1,
+             qPrintable(err));
+    QVERIFY(contents(dir.path()) == before);
+    // With the memory back the same export is written.
+    QCOMPARE(exportSheet(commandLine, err), 0);
+    QVERIFY(fileBytes(out) != "an older picture");
 }
 
 QTEST_MAIN(TestExport)

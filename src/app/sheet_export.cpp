@@ -1,6 +1,7 @@
 #include "app/sheet_export.h"
 
 #include "app/command_line.h"
+#include "core/geometry.h"
 #include "platform/picture_file.h"
 #include "rom/file_name_part.h"
 #include "rom/rom_loader.h"
@@ -20,9 +21,11 @@ int exportSheet(const CommandLine& c, QString& err) {
     if (!type) return failure(err, QStringLiteral("%1 is neither .png nor .bmp").arg(c.exportPath));
     const auto rom = readRomFile(c.file);
     if (!rom) return failure(err, QStringLiteral("Was not able to open ") + fileNamePart(c.file));
-    const QImage picture = wholeSheetPicture(*rom, rasterOptionsFor(c.display), c.display.zoom);
-    if (picture.isNull())
+    const RasterOptions options = rasterOptionsFor(c.display);
+    if (sheetHeightFor(int(rom->size()) / 32, options.gridOn) == 0)
         return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(fileNamePart(c.file)));
+    const QImage picture = wholeSheetPicture(*rom, options, c.display.zoom);
+    if (picture.isNull()) return failure(err, QStringLiteral("no memory for the sheet's picture"));
     const QByteArray bytes = encodePictureFile(picture, *type);
     if (bytes.isEmpty()) return failure(err, QStringLiteral("the sheet could not be encoded"));
     if (const auto reason = replaceFileWith(c.exportPath, bytes))
