@@ -10,6 +10,7 @@ set -euo pipefail
 
 E2E_APP_PIDS=()
 E2E_XVFB_PID=
+E2E_WM_PID=
 E2E_DIR=
 E2E_MAIN=
 E2E_MENU_H=
@@ -46,6 +47,10 @@ e2e_cleanup() {
     for pid in "${E2E_APP_PIDS[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
+    if [ -n "$E2E_WM_PID" ]; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
+    fi
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -98,6 +103,41 @@ e2e_setup() {
     e2e_log "Xvfb pid $E2E_XVFB_PID on $DISPLAY"
     # The file dialog opens in the current folder: keep it to this run's own files.
     cd "$E2E_DIR/work"
+}
+
+# The window manager names a window of its own on the root window once it manages the screen, and that
+# window names itself.
+e2e_wm_ready() {
+    local own self
+    own=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$own" ] || return 1
+    self=$(xprop -id "$own" _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ "$self" = "$own" ]
+}
+
+# A real window manager on the private display: openbox with its default configuration, stopped by its id
+# at exit. Sets E2E_AREA_X/Y/W/H to the work area it gives windows.
+e2e_start_wm() {
+    command -v openbox >/dev/null || e2e_fail "openbox is not installed (scripts/setup installs it)"
+    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait_until 30 "openbox to manage the screen" e2e_wm_ready
+    local area
+    area=$(xprop -root _NET_WORKAREA | sed -n 's/^_NET_WORKAREA(CARDINAL) = //p')
+    IFS=', ' read -r E2E_AREA_X E2E_AREA_Y E2E_AREA_W E2E_AREA_H _ <<<"$area"
+    [ -n "$E2E_AREA_H" ] || e2e_fail "openbox gives no work area"
+    e2e_log "openbox pid $E2E_WM_PID, work area ${E2E_AREA_W}x${E2E_AREA_H}+${E2E_AREA_X}+${E2E_AREA_Y}"
+}
+
+# Sets FX FY FW FH to a managed window's frame (decorations included) from its client geometry and the
+# _NET_FRAME_EXTENTS the window manager put on it, and FL FR FT FB to the frame's widths.
+e2e_frame() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+    [ -n "$extents" ] || return 1
+    IFS=', ' read -r FL FR FT FB <<<"$extents"
+    e2e_geometry "$1"
+    FX=$((GX - FL)) FY=$((GY - FT)) FW=$((GW + FL + FR)) FH=$((GH + FT + FB))
 }
 
 # Windows of a process that are mapped, one id a line.
@@ -246,17 +286,37 @@ e2e_start_black_sheet_measured() {
     E2E_MENU_H=$y
 }
 
-# Starts the viewer and waits for its main window, painted; sets E2E_APP_PID, E2E_MAIN and E2E_MENU_H
-# (the menu bar's height, measured where the black sheet begins under it).
+# e2e_start_app [ROM]: starts the viewer (with the ROM on its command line) and waits for its main window,
+# painted; sets E2E_APP_PID, E2E_MAIN and E2E_MENU_H (the menu bar's height, measured where the black
+# sheet begins under it; with a ROM, what the window has above the 128-pixel view).
 e2e_start_app() {
-    "$CHARGAZE" >"$E2E_DIR/app.log" 2>&1 &
+    "$CHARGAZE" "$@" >"$E2E_DIR/app.log" 2>&1 &
     E2E_APP_PID=$!
     E2E_APP_PIDS+=("$E2E_APP_PID")
     local started=$(e2e_now_ms)
-    e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82" 30
+    e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82${1:+ - $(basename "$1")}" 30
     E2E_MAIN=$E2E_FOUND
-    e2e_wait_until 45 "the main window to be painted" e2e_start_black_sheet_measured
+    if [ $# -gt 0 ]; then
+        e2e_geometry "$E2E_MAIN"
+        E2E_MENU_H=$((GH - 128))
+        e2e_expect_screen "$(e2e_expected start.png "$1" --window 0)" "$(e2e_client_geometry 512 128)" \
+            "the main window painted with the ROM" 45
+    else
+        e2e_wait_until 45 "the main window to be painted" e2e_start_black_sheet_measured
+    fi
     e2e_log "viewer pid $E2E_APP_PID, window $E2E_MAIN, menu bar ${E2E_MENU_H}px, shown in $(($(e2e_now_ms) - started)) ms"
+}
+
+# The viewer's other normal window, the inspector; sets E2E_INSPECTOR.
+e2e_find_inspector() {
+    local w
+    for w in $(e2e_windows_of "$E2E_APP_PID"); do
+        [ "$w" != "$E2E_MAIN" ] || continue
+        xwininfo -id "$w" | grep -q 'Override Redirect State: no' || continue
+        E2E_INSPECTOR=$w
+        return 0
+    done
+    return 1
 }
 
 # The area of the main window under its menu bar as a WxH+X+Y geometry of the screen.
