@@ -35,6 +35,14 @@ inline QSize modelSize(int romSize, int gridOn) {
     return {256 + 33 * gridOn, romSize / 32 + (romSize / 32 / 8 + 1) * gridOn};
 }
 
+// Pixel (x, y) of the sheet shown at a zoom, each model pixel a zoom x zoom block, and black outside the
+// sheet, as a rectangle cut from it shows there.
+inline Colour modelPixelZoomed(const QByteArray& rom, const RasterOptions& o, int zoom, int x, int y) {
+    const QSize size = modelSize(int(rom.size()), o.gridOn) * zoom;
+    if (x < 0 || y < 0 || x >= size.width() || y >= size.height()) return Colour{};
+    return modelPixel(rom, o, x / zoom, y / zoom);
+}
+
 // Compares an image with the model, shown at a zoom; reports the first pixel that differs.
 inline void compareWithModel(const QImage& image, const QByteArray& rom, const RasterOptions& o, int zoom) {
     const QSize size = modelSize(int(rom.size()), o.gridOn);

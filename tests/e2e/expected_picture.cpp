@@ -1,18 +1,19 @@
-// Writes the picture the viewer should show or copy for a ROM file, drawn by the same raster code the
-// viewer links, so screenshots and clipboard pictures can be compared pixel for pixel.
+// Writes the picture the viewer should show or copy for a ROM file, each pixel from the tests' model of the
+// sheet and none from the viewer's raster or scaling code, so screenshots and clipboard pictures can be
+// compared with it pixel for pixel.
 //
 //   expected_picture ROM OUT.png [options] [--sheet | --window SCROLL_Y | --glyph COLUMN ROW]
 //   options: --zoom 1|2, --grid, --mirror-bits, --mirror-rows, --black, --grid-colour RRGGBB
-#include "core/geometry.h"
-#include "platform/image_scale.h"
-#include "sheet/sheet_raster.h"
+#include "pixel_model.h"
+
+#include "core/viewer_state.h"
 
 #include <QFile>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -26,18 +27,11 @@ Colour parseColour(const char* hex) {
     return Colour{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
 }
 
-// A rectangle of the source with black wherever it reaches outside.
-QImage cropBlack(const QImage& source, int x, int y, int width, int height) {
+QImage pictureOf(int width, int height, const std::function<Colour(int x, int y)>& pixel) {
     QImage out(width, height, QImage::Format_RGB32);
-    out.fill(Qt::black);
-    for (int row = 0; row < height; ++row) {
-        const int sy = y + row;
-        if (sy < 0 || sy >= source.height()) continue;
-        for (int column = 0; column < width; ++column) {
-            const int sx = x + column;
-            if (sx < 0 || sx >= source.width()) continue;
-            out.setPixel(column, row, source.pixel(sx, sy));
-        }
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] = packedPixel(pixel(x, y));
     }
     return out;
 }
@@ -72,20 +66,26 @@ int main(int argc, char** argv) {
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly)) fail("cannot read the ROM");
     const QByteArray bytes = file.read(maxRomSize);
-    const std::vector<std::uint8_t> rom(bytes.begin(), bytes.end());
-
-    const QImage raster = drawSheetRaster(rom, options);
-    const QImage zoomed = scaleNearest(raster, raster.width() * zoom, raster.height() * zoom);
+    const int g = options.gridOn;
+    const auto sheet = [&](int x, int y) { return modelPixelZoomed(bytes, options, zoom, x, y); };
     QImage picture;
     switch (kind) {
-    case Kind::Sheet: picture = zoomed; break;
-    case Kind::Window:
-        picture =
-            cropBlack(zoomed, 0, scrollY, viewWidth(zoom, options.gridOn), viewHeight(zoom, options.gridOn));
+    case Kind::Sheet: {
+        const QSize size = modelSize(int(bytes.size()), g) * zoom;
+        picture = pictureOf(size.width(), size.height(), sheet);
         break;
+    }
+    case Kind::Window: {
+        // Eight character rows and the grid line under them, from the row scrolled to the top.
+        const int width = modelSize(0, g).width() * zoom, height = (8 * (8 + g) + g) * zoom;
+        picture = pictureOf(width, height, [&](int x, int y) { return sheet(x, y + scrollY); });
+        break;
+    }
     case Kind::Glyph: {
-        const Point at = glyphOrigin(Cell{column, row}, zoom, options.gridOn);
-        picture = scaleNearest(cropBlack(zoomed, at.x, at.y, 8 * zoom, 8 * zoom), 128, 128);
+        // The glyph's 8 x 8 pixels inside the grid lines of its cell, each a 16 x 16 block.
+        const int left = (column * (8 + g) + g) * zoom, top = (row * (8 + g) + g) * zoom;
+        picture = pictureOf(128, 128,
+                            [&](int x, int y) { return sheet(left + x / 16 * zoom, top + y / 16 * zoom); });
         break;
     }
     }
