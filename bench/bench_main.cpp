@@ -97,7 +97,7 @@ struct Viewer {
     // The inspector on a glyph in the middle of the sheet.
     void inspect() {
         const int middleRow = std::max(0, state.plainHeight / 16);
-        const Point click = glyphOrigin(Cell{13, middleRow}, state.zoom, state.gridOn);
+        const Point click = glyphOrigin(Cell{13, middleRow}, state.zoom, state.gridOn, state.glyphHeight);
         pickGlyph(state, platform, click);
     }
 
@@ -107,10 +107,11 @@ struct Viewer {
 Viewer* viewer = nullptr;
 
 qint64 pictureBytes(int zoom, int gridOn) {
-    return qint64(sheetWidthFor(gridOn)) * zoom * sheetHeightFor(romSize / 32, gridOn) * zoom * 4;
+    return qint64(sheetWidthFor(gridOn)) * zoom * sheetHeightFor(romSize / 32, gridOn, defaultGlyphHeight) *
+           zoom * 4;
 }
 qint64 windowBytes(int zoom, int gridOn) {
-    return qint64(viewWidth(zoom, gridOn)) * viewHeight(zoom, gridOn) * 4;
+    return qint64(viewWidth(zoom, gridOn)) * viewHeight(zoom, gridOn, defaultGlyphHeight) * 4;
 }
 qint64 dibBytesOf(int width, int height) { return dibHeaderSize + qint64(dibRowBytes(width)) * height; }
 constexpr qint64 glyphBytes = qint64(inspectorPictureSize) * inspectorPictureSize * 4;
@@ -168,8 +169,9 @@ void registerLayout(int zoom, int gridOn) {
     ViewerState& s = v.state;
     Platform& p = v.platform;
     const qint64 sheet = pictureBytes(zoom, gridOn);
-    const int sheetW = sheetWidthFor(gridOn) * zoom, sheetH = sheetHeightFor(romSize / 32, gridOn) * zoom;
-    const int viewW = viewWidth(zoom, gridOn), viewH = viewHeight(zoom, gridOn);
+    const int sheetW = sheetWidthFor(gridOn) * zoom,
+              sheetH = sheetHeightFor(romSize / 32, gridOn, defaultGlyphHeight) * zoom;
+    const int viewW = viewWidth(zoom, gridOn), viewH = viewHeight(zoom, gridOn, defaultGlyphHeight);
 
     add("renderSheet + applyLayout", zoom, gridOn, sheet, nullptr, [&] { renderSheet(s, p); });
     add(

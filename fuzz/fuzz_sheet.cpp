@@ -144,12 +144,12 @@ void checkLayout(const Case& c, int plainHeight) {
     const int g = c.grid, z = c.zoom;
     expect(cellSize(g) == (g ? 9 : 8), "cell size", g);
     expect(viewWidth(z, g) == (g ? 289 : 256) * z, "view width", z, g);
-    expect(viewHeight(z, g) == (g ? 73 : 64) * z, "view height", z, g);
+    expect(viewHeight(z, g, 8) == (g ? 73 : 64) * z, "view height", z, g);
     expect(scrollerWidth(z, g) == viewWidth(z, g) + 18, "scroller width", z, g);
-    expect(scrollStepFor(z, g) == (g ? 9 : 8) * z, "scroll step", z, g);
+    expect(scrollStepFor(z, g, 8) == (g ? 9 : 8) * z, "scroll step", z, g);
     const int zoomedHeight = (plainHeight + (plainHeight / 8 + 1) * g) * z;
-    expect(maxScrollFor(plainHeight, z, g) == std::max(0, zoomedHeight - viewHeight(z, g)), "max scroll",
-           plainHeight, z, g);
+    expect(maxScrollFor(plainHeight, z, g, 8) == std::max(0, zoomedHeight - viewHeight(z, g, 8)),
+           "max scroll", plainHeight, z, g);
 }
 
 // The cell the hit test must pick: per axis, the cell whose span holds the coordinate, or the nearest one
@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int zoomedW = sheetW * z, zoomedH = sheetH * z;
     const bool full = qint64(zoomedW) * zoomedH <= fullCheckPixels;
 
-    const int vw = viewWidth(z, g), vh = viewHeight(z, g);
+    const int vw = viewWidth(z, g), vh = viewHeight(z, g, 8);
     const int maxScroll = std::max(0, zoomedH - vh);
     const int rawScroll = int(in.u24(4) % unsigned(maxScroll + 2 * vh + 1)) - vh;
     const int scroll = std::clamp(rawScroll, 0, maxScroll);
@@ -273,16 +273,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int clickX = int(in.u16(7) % unsigned(zoomedW + 40)) - 20;
     const int clickY = int(in.u16(9) % unsigned(zoomedH + 40)) - 20;
     const int cellRows = std::max(1, (plainHeight + 7) / 8);
-    const Cell cell = pickCell(Point{clickX, clickY}, z, g, plainHeight);
+    const Cell cell = pickCell(Point{clickX, clickY}, z, g, plainHeight, 8);
     expect(cell.column == nearestSpan(clickX, pitch, 32) && cell.row == nearestSpan(clickY, pitch, cellRows),
            "picked cell", cell.column, cell.row, long(clickX) << 20 | (clickY & 0xFFFFF));
-    const int offset = glyphOffset(cell);
+    const int offset = glyphOffset(cell, 8);
     expect(offset == 8 * (32 * cell.row + cell.column), "glyph offset", offset);
     char range[32];
     std::snprintf(range, sizeof range, "0x%05X - 0x%05X", unsigned(offset), unsigned(offset + 7));
-    expect(byteRangeText(offset) == QLatin1String(range), "byte range text", offset);
+    expect(byteRangeText(offset, 8) == QLatin1String(range), "byte range text", offset);
 
-    const Point glyph = glyphOrigin(cell, z, g);
+    const Point glyph = glyphOrigin(cell, z, g, 8);
     expect(glyph.x == cell.column * pitch + g * z && glyph.y == cell.row * pitch + g * z, "glyph origin",
            glyph.x, glyph.y);
     store.crop(sheetImage, glyphImage, glyph.x, glyph.y, 8 * z, 8 * z);

@@ -16,36 +16,42 @@ inline std::span<const std::uint8_t> bytesOf(const QByteArray& rom) {
     return {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())};
 }
 
-// Pixel (x, y) of the sheet straight from its definition: the lattice where x or y is a multiple of 9
-// (with the grid), otherwise one bit of one byte of one glyph; bytes past the ROM read as 0.
+// Pixel (x, y) of the sheet straight from its definition: the lattice where x is a multiple of 9 or y of
+// the glyph height + 1 (with the grid), otherwise one bit of one byte of one glyph of glyphHeight bytes;
+// bytes past the ROM read as 0.
 inline Colour modelPixel(const QByteArray& rom, const RasterOptions& o, int x, int y) {
-    const int g = o.gridOn;
-    if (g && (x % 9 == 0 || y % 9 == 0)) return o.gridColour;
-    const int s = 8 + g;
-    const int k = x / s, m = y / s, u = x % s - g, v = y % s - g;
+    const int g = o.gridOn, h = o.glyphHeight;
+    if (g && (x % 9 == 0 || y % (h + 1) == 0)) return o.gridColour;
+    const int k = x / (8 + g), m = y / (h + g), u = x % (8 + g) - g, v = y % (h + g) - g;
     const int n = 32 * m + k;
-    const int r = o.mirrorRows ? 7 - v : v;
-    const qsizetype index = 8 * qsizetype(n) + r;
+    const int r = o.mirrorRows ? h - 1 - v : v;
+    const qsizetype index = qsizetype(h) * n + r;
     const int b = index < rom.size() ? quint8(rom[index]) : 0;
     const int mask = o.mirrorBits ? 1 << u : 0x80 >> u;
     return (b & mask) ? inkWhite : o.background;
 }
 
-inline QSize modelSize(int romSize, int gridOn) {
-    return {256 + 33 * gridOn, romSize / 32 + (romSize / 32 / 8 + 1) * gridOn};
+// One pixel row for every 32 bytes, and with the grid a line above every cell row and one closing line.
+inline QSize modelSize(int romSize, int gridOn, int glyphHeight = 8) {
+    return {256 + 33 * gridOn, romSize / 32 + (romSize / 32 / glyphHeight + 1) * gridOn};
+}
+
+// The bytes a ROM read from a file at an offset holds: at most 262144 of them, none past the end.
+inline QByteArray modelRom(const QByteArray& file, qint64 offset) {
+    return offset >= file.size() ? QByteArray() : file.mid(offset, 262144);
 }
 
 // Pixel (x, y) of the sheet shown at a zoom, each model pixel a zoom x zoom block, and black outside the
 // sheet, as a rectangle cut from it shows there.
 inline Colour modelPixelZoomed(const QByteArray& rom, const RasterOptions& o, int zoom, int x, int y) {
-    const QSize size = modelSize(int(rom.size()), o.gridOn) * zoom;
+    const QSize size = modelSize(int(rom.size()), o.gridOn, o.glyphHeight) * zoom;
     if (x < 0 || y < 0 || x >= size.width() || y >= size.height()) return Colour{};
     return modelPixel(rom, o, x / zoom, y / zoom);
 }
 
 // Compares an image with the model, shown at a zoom; reports the first pixel that differs.
 inline void compareWithModel(const QImage& image, const QByteArray& rom, const RasterOptions& o, int zoom) {
-    const QSize size = modelSize(int(rom.size()), o.gridOn);
+    const QSize size = modelSize(int(rom.size()), o.gridOn, o.glyphHeight);
     // A sheet without pixel rows has no pixels at all.
     if (size.height() == 0) {
         QCOMPARE(image.height(), 0);

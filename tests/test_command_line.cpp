@@ -1,5 +1,5 @@
-// `chargaze [FILE]`: what the command line asks for, how a file named on it is opened, and the exit codes of
-// the real program, with and without a display.
+// `chargaze [options] [FILE]`: what the command line asks for, how a file named on it is opened (from an
+// offset on, in a glyph height), and the exit codes of the real program, with and without a display.
 #include "viewer_fixture.h"
 
 #include "app/command_line.h"
@@ -14,6 +14,11 @@
 namespace {
 // A display number no X server here listens on.
 const QString deadDisplay = QStringLiteral(":987");
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(RasterOptions)
@@ -29,6 +34,10 @@ class TestCommandLine : public QObject {
     void startUpWithFile();
     void displayFlagsAtStart_data();
     void displayFlagsAtStart();
+    void offsetAndGlyphHeight_data();
+    void offsetAndGlyphHeight();
+    void startUpAtAnOffset_data();
+    void startUpAtAnOffset();
     void program_data();
     void program();
     void noDisplayMessage_data();
@@ -112,7 +121,8 @@ void TestCommandLine::helpGivesEveryOptionOneLine() {
         help.section(QStringLiteral("Options:\n"), 1).section(QStringLiteral("\n\n"), 0, 0).split('\n');
     const QStringList options{"-h, --help ",      "-v, --version ",          "--zoom <1|2> ",
                               "--grid ",          "--grid-colour <RRGGBB> ", "--background <black|blue> ",
-                              "--flip-vertical ", "--flip-horizontal ",      "--export <OUT> "};
+                              "--flip-vertical ", "--flip-horizontal ",      "--export <OUT> ",
+                              "--offset <N> ",    "--glyph-height <H> "};
     QCOMPARE(lines.size(), options.size());
     for (int i = 0; i < options.size(); ++i)
         QVERIFY2(lines[i].startsWith(QStringLiteral("  ") + options[i]), qPrintable(help));
@@ -141,10 +151,7 @@ void TestCommandLine::startUpWithFile() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QFile rom(dir.filePath(QStringLiteral("good.rom")));
-    QVERIFY(rom.open(QIODevice::WriteOnly));
-    QCOMPARE(rom.write(QByteArray(4096, '\x81')), qint64(4096));
-    rom.close();
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("good.rom")), QByteArray(4096, '\x81')));
 
     ViewerFixture viewer(name.isEmpty() ? QString() : dir.filePath(name));
     const ViewerState& state = viewer.state;
@@ -236,6 +243,105 @@ void TestCommandLine::displayFlagsAtStart() {
     if (loads) compareWithModel(*platform.images.handle(sheetImage), rom, options, zoom);
 }
 
+void TestCommandLine::offsetAndGlyphHeight_data() {
+    QTest::addColumn<QStringList>("arguments"); // after the program's name
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<QString>("refusal"); // the first line on standard error; empty when the viewer runs
+
+    QTest::newRow("neither") << QStringList{"a.rom"} << qint64(0) << 8 << "";
+    QTest::newRow("decimal offset") << QStringList{"--offset", "421", "a.rom"} << qint64(421) << 8 << "";
+    QTest::newRow("hexadecimal offset")
+        << QStringList{"--offset", "0x1A5", "a.rom"} << qint64(0x1A5) << 8 << "";
+    QTest::newRow("upper-case 0X, lower-case digits")
+        << QStringList{"--offset=0Xff", "a.rom"} << qint64(255) << 8 << "";
+    QTest::newRow("past 4 GiB") << QStringList{"--offset", "0x100000001", "a.rom"} << qint64(0x100000001) << 8
+                                << "";
+    QTest::newRow("zero") << QStringList{"--offset", "0", "a.rom"} << qint64(0) << 8 << "";
+    QTest::newRow("height 1") << QStringList{"--glyph-height", "1", "a.rom"} << qint64(0) << 1 << "";
+    QTest::newRow("height 32, before the offset")
+        << QStringList{"--glyph-height=32", "--offset", "7", "a.rom"} << qint64(7) << 32 << "";
+    QTest::newRow("height 16 without a file") << QStringList{"--glyph-height", "16"} << qint64(0) << 16 << "";
+
+    const QString offsetRefusal =
+        QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, not '%1'.");
+    const QString heightRefusal =
+        QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.");
+    for (const char* bad : {"-1", "0x", "12abc", "+12", " 12", "", "0x8000000000000000", "0x-1"})
+        QTest::addRow("offset '%s'", bad) << QStringList{QStringLiteral("--offset=") + bad, "a.rom"}
+                                          << qint64(0) << 8 << offsetRefusal.arg(bad);
+    for (const char* bad : {"0", "33", "abc", "0x10", "-8", "8.0"})
+        QTest::addRow("height '%s'", bad)
+            << QStringList{"--glyph-height", bad, "a.rom"} << qint64(0) << 8 << heightRefusal.arg(bad);
+    QTest::newRow("no value") << QStringList{"--offset"} << qint64(0) << 8
+                              << "Missing value after '--offset'.";
+}
+
+// The two values as they are read, and each refusal: exit status 2 and one line naming the option and
+// the value, with the usage under it.
+void TestCommandLine::offsetAndGlyphHeight() {
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, offset);
+    QFETCH(int, glyphHeight);
+    QFETCH(QString, refusal);
+    const CommandLine result = parseCommandLine(QStringList{QStringLiteral("chargaze")} + arguments);
+    QCOMPARE(result.run, refusal.isEmpty());
+    if (result.run) {
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.offset, offset);
+        QCOMPARE(result.glyphHeight, glyphHeight);
+        QVERIFY(result.err.isEmpty());
+        return;
+    }
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.section(QLatin1Char('\n'), 0, 0), refusal);
+    QVERIFY(result.err.endsWith(parseCommandLine({"chargaze", "--help"}).out));
+}
+
+void TestCommandLine::startUpAtAnOffset_data() {
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("romSize");
+
+    QTest::newRow("defaults") << qint64(0) << 8 << "Chargaze V1.82 - good.rom" << 4096;
+    QTest::newRow("an offset") << qint64(0x1A5) << 8 << "Chargaze V1.82 - good.rom @ 0x1A5" << 4096 - 0x1A5;
+    QTest::newRow("a glyph height") << qint64(0) << 16 << "Chargaze V1.82 - good.rom (8x16)" << 4096;
+    QTest::newRow("both") << qint64(1) << 14 << "Chargaze V1.82 - good.rom @ 0x1 (8x14)" << 4095;
+    QTest::newRow("past the end") << qint64(5000) << 8 << "Chargaze V1.82 - good.rom @ 0x1388" << 0;
+}
+
+// The command-line file opens from its offset in the run's glyph height, the view is eight rows of that
+// height, and the title says so.
+void TestCommandLine::startUpAtAnOffset() {
+    QFETCH(qint64, offset);
+    QFETCH(int, glyphHeight);
+    QFETCH(QString, title);
+    QFETCH(int, romSize);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray bytes(4096, '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + 3);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("good.rom")), bytes));
+
+    const CommandLine commandLine =
+        parseCommandLine({"chargaze", "--offset", QString::number(offset), "--glyph-height",
+                          QString::number(glyphHeight), dir.filePath(QStringLiteral("good.rom"))});
+    QVERIFY(commandLine.run);
+    ViewerFixture viewer(commandLine);
+    const ViewerState& state = viewer.state;
+
+    QCOMPARE(viewer.dialogs->messageLines(), QStringList());
+    QCOMPARE(viewer.platform.windowTitle(mainWindow), title);
+    QCOMPARE(state.glyphHeight, glyphHeight);
+    QCOMPARE(state.romOffset, offset);
+    QCOMPARE(state.romSize, romSize);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.romData.data()), romSize),
+             bytes.mid(offset, romSize));
+    QCOMPARE(viewer.platform.scrollerSize(), QSize(530, 16 * glyphHeight));
+}
+
 void TestCommandLine::program_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("display");  // DISPLAY, empty: unset (WAYLAND_DISPLAY is always unset)
@@ -255,6 +361,13 @@ void TestCommandLine::program_data() {
                                << "~[options] [FILE]";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << none << xcb << 2 << none
                                     << "~Unknown option 'bogus'.";
+    for (const char* bad : {"-1", "0x", "12abc"})
+        QTest::addRow("--offset %s", bad) << QStringList{"--offset", bad, "a.rom"} << none << xcb << 2 << none
+                                          << QStringLiteral("~--offset wants a byte offset");
+    for (const char* bad : {"0", "33", "abc"})
+        QTest::addRow("--glyph-height %s", bad)
+            << QStringList{"--glyph-height", bad, "a.rom"} << none << xcb << 2 << none
+            << QStringLiteral("~--glyph-height wants a whole number");
 
     // Without a display the viewer cannot start: one line that says why, status 1, no abort.
     const QString unset = QStringLiteral("/^chargaze: no display to show the viewer on: neither DISPLAY nor "

@@ -36,7 +36,7 @@ QImage mirrorGlyphs(const QImage& sheet, int zoom, int gridOn, bool leftRight, b
     const int rows = sheet.height() / zoomedCell(zoom, gridOn);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < glyphsPerRow; ++column) {
-            const Point o = glyphOrigin(Cell{column, row}, zoom, gridOn);
+            const Point o = glyphOrigin(Cell{column, row}, zoom, gridOn, 8);
             for (int y = 0; y < glyph; ++y)
                 for (int x = 0; x < glyph; ++x) {
                     const int sx = leftRight ? glyph - 1 - x : x;

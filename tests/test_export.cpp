@@ -105,34 +105,48 @@ void TestExport::writtenSheetMatchesModel_data() {
     QTest::addColumn<int>("romSize");
     QTest::addColumn<RasterOptions>("options");
     QTest::addColumn<int>("zoom");
+    QTest::addColumn<qint64>("offset"); // where in the file the sheet starts
 
     const RasterOptions plain{0, 0, 0, backgroundBlue, defaultGridGreen};
-    QTest::newRow("defaults, PNG") << QStringList() << "out.png" << QByteArray("png") << 4096 << plain << 2;
-    QTest::newRow("defaults, BMP") << QStringList() << "out.bmp" << QByteArray("bmp") << 4096 << plain << 2;
+    QTest::newRow("defaults, PNG") << QStringList() << "out.png" << QByteArray("png") << 4096 << plain << 2
+                                   << qint64(0);
+    QTest::newRow("defaults, BMP") << QStringList() << "out.bmp" << QByteArray("bmp") << 4096 << plain << 2
+                                   << qint64(0);
     QTest::newRow("extension in capitals")
-        << QStringList() << "OUT.BMP" << QByteArray("bmp") << 2048 << plain << 2;
-    QTest::newRow("1:1") << QStringList{"--zoom", "1"} << "out.png" << QByteArray("png") << 4096 << plain
-                         << 1;
+        << QStringList() << "OUT.BMP" << QByteArray("bmp") << 2048 << plain << 2 << qint64(0);
+    QTest::newRow("1:1") << QStringList{"--zoom", "1"} << "out.png" << QByteArray("png") << 4096 << plain << 1
+                         << qint64(0);
     QTest::newRow("grid in its own colour")
         << QStringList{"--grid", "--grid-colour", "12c84D"} << "out.png" << QByteArray("png") << 4096
-        << RasterOptions{1, 0, 0, backgroundBlue, oddGrid} << 2;
+        << RasterOptions{1, 0, 0, backgroundBlue, oddGrid} << 2 << qint64(0);
     QTest::newRow("a colour without the grid draws no lattice")
         << QStringList{"--grid-colour", "#12C84D"} << "out.bmp" << QByteArray("bmp") << 4096
-        << RasterOptions{0, 0, 0, backgroundBlue, oddGrid} << 2;
+        << RasterOptions{0, 0, 0, backgroundBlue, oddGrid} << 2 << qint64(0);
     QTest::newRow("black, both mirrors, grid, 1:1")
         << QStringList{"--background", "black", "--flip-vertical", "--flip-horizontal", "--grid",
                        "--zoom",       "1"}
         << "out.bmp" << QByteArray("bmp") << 4096 << RasterOptions{1, 1, 1, backgroundBlack, defaultGridGreen}
-        << 1;
+        << 1 << qint64(0);
     QTest::newRow("flip vertical only, blue named")
         << QStringList{"--flip-vertical", "--background", "blue"} << "out.png" << QByteArray("png") << 4096
-        << RasterOptions{0, 1, 0, backgroundBlue, defaultGridGreen} << 2;
+        << RasterOptions{0, 1, 0, backgroundBlue, defaultGridGreen} << 2 << qint64(0);
     QTest::newRow("a last sheet row the ROM does not fill")
         << QStringList{"--grid", "--flip-horizontal"} << "out.png" << QByteArray("png") << 1000
-        << RasterOptions{1, 0, 1, backgroundBlue, defaultGridGreen} << 2;
+        << RasterOptions{1, 0, 1, backgroundBlue, defaultGridGreen} << 2 << qint64(0);
     QTest::newRow("the largest sheet, from a longer file")
         << QStringList{"--grid"} << "out.png" << QByteArray("png") << maxRomSize + 4096
-        << RasterOptions{1, 0, 0, backgroundBlue, defaultGridGreen} << 2;
+        << RasterOptions{1, 0, 0, backgroundBlue, defaultGridGreen} << 2 << qint64(0);
+    QTest::newRow("16 rows from an odd offset, grid")
+        << QStringList{"--offset", "0x1A5", "--glyph-height", "16", "--grid"} << "out.png"
+        << QByteArray("png") << 9000 << RasterOptions{1, 0, 0, backgroundBlue, defaultGridGreen, 16} << 2
+        << qint64(0x1A5);
+    QTest::newRow("14 rows, mirrored, 1:1, BMP")
+        << QStringList{"--glyph-height", "14", "--flip-horizontal", "--zoom", "1"} << "out.bmp"
+        << QByteArray("bmp") << 5000 << RasterOptions{0, 0, 1, backgroundBlue, defaultGridGreen, 14} << 1
+        << qint64(0);
+    QTest::newRow("8 rows from 3 bytes in, a longer file")
+        << QStringList{"--offset", "3"} << "out.png" << QByteArray("png") << maxRomSize + 100 << plain << 2
+        << qint64(3);
 }
 
 void TestExport::writtenSheetMatchesModel() {
@@ -142,6 +156,7 @@ void TestExport::writtenSheetMatchesModel() {
     QFETCH(int, romSize);
     QFETCH(RasterOptions, options);
     QFETCH(int, zoom);
+    QFETCH(qint64, offset);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -160,7 +175,7 @@ void TestExport::writtenSheetMatchesModel() {
     QCOMPARE(reader.format(), format);
     const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
     QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
-    compareWithModel(written, rom.left(maxRomSize), options, zoom);
+    compareWithModel(written, modelRom(rom, offset), options, zoom);
     // Only the picture is left: the temporary file it was written through is gone.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }

@@ -1,5 +1,6 @@
 // The sheet geometry: the four layouts, sheet sizes for whole and odd ROM sizes, cell origins, the cell
-// under a point and the bytes of a glyph.
+// under a point and the bytes of a glyph; the same for glyphs of 1 to 32 rows, with the scroll position
+// kept across zoom and grid changes and the inspector's magnification.
 #include "core/geometry.h"
 
 #include <QTest>
@@ -21,6 +22,17 @@ class TestGeometry : public QObject {
     void glyphBytes_data();
     void glyphBytes();
     void glyphAndCellRoundTrip();
+    void layoutsByGlyphHeight_data();
+    void layoutsByGlyphHeight();
+    void sheetSizeByGlyphHeight_data();
+    void sheetSizeByGlyphHeight();
+    void scrollKeepsTheTopRow_data();
+    void scrollKeepsTheTopRow();
+    void gridSwitchKeepsEveryPositionInItsRow();
+    void glyphBytesByGlyphHeight_data();
+    void glyphBytesByGlyphHeight();
+    void inspectorMagnification_data();
+    void inspectorMagnification();
 };
 
 void TestGeometry::layouts_data() {
@@ -48,16 +60,16 @@ void TestGeometry::layouts() {
     QFETCH(int, scrollerWidth);
 
     QCOMPARE(::zoomedCell(zoom, gridOn), zoomedCell);
-    QCOMPARE(scrollStepFor(zoom, gridOn), zoomedCell);
+    QCOMPARE(scrollStepFor(zoom, gridOn, 8), zoomedCell);
     QCOMPARE(sheetWidthFor(gridOn), sheetWidth);
     QCOMPARE(::viewWidth(zoom, gridOn), viewWidth);
-    QCOMPARE(::viewHeight(zoom, gridOn), viewHeight);
+    QCOMPARE(::viewHeight(zoom, gridOn, 8), viewHeight);
     QCOMPARE(::scrollerWidth(zoom, gridOn), scrollerWidth);
     // The view is the zoomed sheet's width exactly and eight cell rows high (plus the closing grid line).
     QCOMPARE(::viewWidth(zoom, gridOn), sheetWidth * zoom);
-    QCOMPARE(::viewHeight(zoom, gridOn), (8 * cellSize(gridOn) + gridOn) * zoom);
-    QCOMPARE(windowHeight(zoom, gridOn, 19), viewHeight + 19);
-    QCOMPARE(windowHeight(zoom, gridOn, 25), viewHeight + 25);
+    QCOMPARE(::viewHeight(zoom, gridOn, 8), (8 * cellSize(gridOn) + gridOn) * zoom);
+    QCOMPARE(windowHeight(zoom, gridOn, 19, 8), viewHeight + 19);
+    QCOMPARE(windowHeight(zoom, gridOn, 25, 8), viewHeight + 25);
 
     ViewerState s;
     s.zoom = zoom;
@@ -97,12 +109,12 @@ void TestGeometry::sheetSize() {
     QFETCH(QList<int>, maxScroll);
 
     QCOMPARE(romSize / 32, plainHeight);
-    QCOMPARE(sheetHeightFor(plainHeight, 0), heightWithoutGrid);
-    QCOMPARE(sheetHeightFor(plainHeight, 1), heightWithGrid);
-    QCOMPARE(maxScrollFor(plainHeight, 1, 0), maxScroll[0]);
-    QCOMPARE(maxScrollFor(plainHeight, 1, 1), maxScroll[1]);
-    QCOMPARE(maxScrollFor(plainHeight, 2, 0), maxScroll[2]);
-    QCOMPARE(maxScrollFor(plainHeight, 2, 1), maxScroll[3]);
+    QCOMPARE(sheetHeightFor(plainHeight, 0, 8), heightWithoutGrid);
+    QCOMPARE(sheetHeightFor(plainHeight, 1, 8), heightWithGrid);
+    QCOMPARE(maxScrollFor(plainHeight, 1, 0, 8), maxScroll[0]);
+    QCOMPARE(maxScrollFor(plainHeight, 1, 1, 8), maxScroll[1]);
+    QCOMPARE(maxScrollFor(plainHeight, 2, 0, 8), maxScroll[2]);
+    QCOMPARE(maxScrollFor(plainHeight, 2, 1, 8), maxScroll[3]);
 }
 
 void TestGeometry::cellOrigins_data() {
@@ -139,20 +151,24 @@ void TestGeometry::cellOrigins() {
     QFETCH(int, glyphY);
 
     const Cell cell{column, row};
-    QCOMPARE(cellOrigin(cell, zoom, gridOn), (Point{originX, originY}));
-    QCOMPARE(glyphOrigin(cell, zoom, gridOn), (Point{glyphX, glyphY}));
+    QCOMPARE(cellOrigin(cell, zoom, gridOn, 8), (Point{originX, originY}));
+    QCOMPARE(glyphOrigin(cell, zoom, gridOn, 8), (Point{glyphX, glyphY}));
     // The cell's own origin and the glyph square both lie in that cell.
-    QCOMPARE(cellAt(Point{originX, originY}, zoom, gridOn), cell);
-    QCOMPARE(cellAt(Point{glyphX, glyphY}, zoom, gridOn), cell);
+    QCOMPARE(cellAt(Point{originX, originY}, zoom, gridOn, 8), cell);
+    QCOMPARE(cellAt(Point{glyphX, glyphY}, zoom, gridOn, 8), cell);
 }
 
 void TestGeometry::cellAtEveryPixelOfACell_data() {
     QTest::addColumn<int>("zoom");
     QTest::addColumn<int>("gridOn");
-    QTest::newRow("1:1") << 1 << 0;
-    QTest::newRow("2:1") << 2 << 0;
-    QTest::newRow("1:1 grid") << 1 << 1;
-    QTest::newRow("2:1 grid") << 2 << 1;
+    QTest::addColumn<int>("glyphHeight");
+    for (const int h : {8, 1, 7, 14, 16, 32}) {
+        const QByteArray rows = h == 8 ? QByteArray() : " " + QByteArray::number(h) + " rows";
+        QTest::newRow("1:1" + rows) << 1 << 0 << h;
+        QTest::newRow("2:1" + rows) << 2 << 0 << h;
+        QTest::newRow("1:1 grid" + rows) << 1 << 1 << h;
+        QTest::newRow("2:1 grid" + rows) << 2 << 1 << h;
+    }
 }
 
 // Every pixel of the zoomed cell, the grid line above and left of it included, maps to that cell, and the
@@ -160,13 +176,21 @@ void TestGeometry::cellAtEveryPixelOfACell_data() {
 void TestGeometry::cellAtEveryPixelOfACell() {
     QFETCH(int, zoom);
     QFETCH(int, gridOn);
-    const int size = zoomedCell(zoom, gridOn);
-    for (const Cell cell : {Cell{0, 0}, Cell{5, 3}, Cell{31, 1023}}) {
-        const Point o = cellOrigin(cell, zoom, gridOn);
-        for (int dy = 0; dy < size; ++dy)
-            for (int dx = 0; dx < size; ++dx) QCOMPARE(cellAt(Point{o.x + dx, o.y + dy}, zoom, gridOn), cell);
-        QCOMPARE(cellAt(Point{o.x + size, o.y}, zoom, gridOn), (Cell{cell.column + 1, cell.row}));
-        QCOMPARE(cellAt(Point{o.x, o.y + size}, zoom, gridOn), (Cell{cell.column, cell.row + 1}));
+    QFETCH(int, glyphHeight);
+    const int width = (8 + gridOn) * zoom, height = (glyphHeight + gridOn) * zoom;
+    const int lastRow = maxRomSize / 32 / glyphHeight;
+    for (const Cell cell : {Cell{0, 0}, Cell{5, 3}, Cell{31, lastRow}}) {
+        const Point o = cellOrigin(cell, zoom, gridOn, glyphHeight);
+        QCOMPARE(o, (Point{cell.column * width, cell.row * height}));
+        QCOMPARE(glyphOrigin(cell, zoom, gridOn, glyphHeight),
+                 (Point{o.x + gridOn * zoom, o.y + gridOn * zoom}));
+        for (int dy = 0; dy < height; ++dy)
+            for (int dx = 0; dx < width; ++dx)
+                QCOMPARE(cellAt(Point{o.x + dx, o.y + dy}, zoom, gridOn, glyphHeight), cell);
+        QCOMPARE(cellAt(Point{o.x + width, o.y}, zoom, gridOn, glyphHeight),
+                 (Cell{cell.column + 1, cell.row}));
+        QCOMPARE(cellAt(Point{o.x, o.y + height}, zoom, gridOn, glyphHeight),
+                 (Cell{cell.column, cell.row + 1}));
     }
 }
 
@@ -196,7 +220,7 @@ void TestGeometry::cellAtPoints() {
     QFETCH(int, y);
     QFETCH(int, column);
     QFETCH(int, row);
-    QCOMPARE(cellAt(Point{x, y}, zoom, gridOn), (Cell{column, row}));
+    QCOMPARE(cellAt(Point{x, y}, zoom, gridOn, 8), (Cell{column, row}));
 }
 
 void TestGeometry::glyphBytes_data() {
@@ -219,7 +243,7 @@ void TestGeometry::glyphBytes() {
     QFETCH(int, offset);
     const Cell cell{column, row};
     QCOMPARE(glyphIndex(cell), glyph);
-    QCOMPARE(glyphOffset(cell), offset);
+    QCOMPARE(glyphOffset(cell, 8), offset);
     QCOMPARE(cellOfGlyph(glyph), cell);
 }
 
@@ -228,8 +252,229 @@ void TestGeometry::glyphAndCellRoundTrip() {
         const Cell cell = cellOfGlyph(glyph);
         QVERIFY(cell.column >= 0 && cell.column < 32);
         QCOMPARE(glyphIndex(cell), glyph);
-        QCOMPARE(glyphOffset(cell), glyph * 8);
+        QCOMPARE(glyphOffset(cell, 8), glyph * 8);
     }
+}
+
+// Steps, view heights and the main window's height for glyphs of other heights: a cell is 9 wide and
+// H + 1 high with the grid, and the view shows eight cell rows and the closing grid line.
+void TestGeometry::layoutsByGlyphHeight_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<int>("scrollStep");
+    QTest::addColumn<int>("viewHeight");
+
+    QTest::newRow("1 row, 1:1") << 1 << 1 << 0 << 1 << 8;
+    QTest::newRow("1 row, 1:1 grid") << 1 << 1 << 1 << 2 << 17;
+    QTest::newRow("1 row, 2:1") << 1 << 2 << 0 << 2 << 16;
+    QTest::newRow("1 row, 2:1 grid") << 1 << 2 << 1 << 4 << 34;
+    QTest::newRow("7 rows, 1:1") << 7 << 1 << 0 << 7 << 56;
+    QTest::newRow("7 rows, 1:1 grid") << 7 << 1 << 1 << 8 << 65;
+    QTest::newRow("7 rows, 2:1") << 7 << 2 << 0 << 14 << 112;
+    QTest::newRow("7 rows, 2:1 grid") << 7 << 2 << 1 << 16 << 130;
+    QTest::newRow("8 rows, 1:1") << 8 << 1 << 0 << 8 << 64;
+    QTest::newRow("8 rows, 1:1 grid") << 8 << 1 << 1 << 9 << 73;
+    QTest::newRow("8 rows, 2:1") << 8 << 2 << 0 << 16 << 128;
+    QTest::newRow("8 rows, 2:1 grid") << 8 << 2 << 1 << 18 << 146;
+    QTest::newRow("14 rows, 1:1") << 14 << 1 << 0 << 14 << 112;
+    QTest::newRow("14 rows, 1:1 grid") << 14 << 1 << 1 << 15 << 121;
+    QTest::newRow("14 rows, 2:1") << 14 << 2 << 0 << 28 << 224;
+    QTest::newRow("14 rows, 2:1 grid") << 14 << 2 << 1 << 30 << 242;
+    QTest::newRow("16 rows, 1:1") << 16 << 1 << 0 << 16 << 128;
+    QTest::newRow("16 rows, 1:1 grid") << 16 << 1 << 1 << 17 << 137;
+    QTest::newRow("16 rows, 2:1") << 16 << 2 << 0 << 32 << 256;
+    QTest::newRow("16 rows, 2:1 grid") << 16 << 2 << 1 << 34 << 274;
+    QTest::newRow("32 rows, 1:1") << 32 << 1 << 0 << 32 << 256;
+    QTest::newRow("32 rows, 1:1 grid") << 32 << 1 << 1 << 33 << 265;
+    QTest::newRow("32 rows, 2:1") << 32 << 2 << 0 << 64 << 512;
+    QTest::newRow("32 rows, 2:1 grid") << 32 << 2 << 1 << 66 << 530;
+}
+
+void TestGeometry::layoutsByGlyphHeight() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    QFETCH(int, scrollStep);
+    QFETCH(int, viewHeight);
+
+    QCOMPARE(scrollStepFor(zoom, gridOn, glyphHeight), scrollStep);
+    QCOMPARE(zoomedCellHeight(zoom, gridOn, glyphHeight), scrollStep);
+    QCOMPARE(::viewHeight(zoom, gridOn, glyphHeight), viewHeight);
+    QCOMPARE(windowHeight(zoom, gridOn, 19, glyphHeight), viewHeight + 19);
+    // The width does not depend on the glyph height.
+    QCOMPARE(zoomedCell(zoom, gridOn), (8 + gridOn) * zoom);
+    QCOMPARE(::viewWidth(zoom, gridOn), (256 + 33 * gridOn) * zoom);
+
+    ViewerState s;
+    s.zoom = zoom;
+    s.gridOn = gridOn;
+    s.glyphHeight = glyphHeight;
+    QCOMPARE(::viewHeight(s), viewHeight);
+}
+
+void TestGeometry::sheetSizeByGlyphHeight_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("romSize");
+    QTest::addColumn<int>("heightWithoutGrid");
+    QTest::addColumn<int>("heightWithGrid");
+    // The largest scroll position at 1:1 and 2:1, without and with the grid.
+    QTest::addColumn<QList<int>>("maxScroll");
+
+    QTest::newRow("1 row, 256 glyphs fill the view") << 1 << 256 << 8 << 17 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("1 row, full ROM") << 1 << 262144 << 8192 << 16385 << QList<int>{8184, 16368, 16368, 32736};
+    QTest::newRow("7 rows, 100 bytes") << 7 << 100 << 3 << 4 << QList<int>{0, 0, 0, 0};
+    // 8192 pixel rows are 1170 cell rows of 7 and a cut row of 2.
+    QTest::newRow("7 rows, full ROM") << 7 << 262144 << 8192 << 9363 << QList<int>{8136, 9298, 16272, 18596};
+    QTest::newRow("8 rows, 2048 bytes") << 8 << 2048 << 64 << 73 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("14 rows, 256 glyphs fill the view") << 14 << 3584 << 112 << 121 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("14 rows, full ROM")
+        << 14 << 262144 << 8192 << 8778 << QList<int>{8080, 8657, 16160, 17314};
+    QTest::newRow("16 rows, 256 glyphs fill the view") << 16 << 4096 << 128 << 137 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("16 rows, 512 glyphs") << 16 << 8192 << 256 << 273 << QList<int>{128, 136, 256, 272};
+    QTest::newRow("16 rows, full ROM")
+        << 16 << 262144 << 8192 << 8705 << QList<int>{8064, 8568, 16128, 17136};
+    QTest::newRow("32 rows, 256 glyphs fill the view") << 32 << 8192 << 256 << 265 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("32 rows, full ROM")
+        << 32 << 262144 << 8192 << 8449 << QList<int>{7936, 8184, 15872, 16368};
+}
+
+void TestGeometry::sheetSizeByGlyphHeight() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, romSize);
+    QFETCH(int, heightWithoutGrid);
+    QFETCH(int, heightWithGrid);
+    QFETCH(QList<int>, maxScroll);
+
+    const int plainHeight = romSize / 32;
+    QCOMPARE(sheetHeightFor(plainHeight, 0, glyphHeight), heightWithoutGrid);
+    QCOMPARE(sheetHeightFor(plainHeight, 1, glyphHeight), heightWithGrid);
+    QCOMPARE(maxScrollFor(plainHeight, 1, 0, glyphHeight), maxScroll[0]);
+    QCOMPARE(maxScrollFor(plainHeight, 1, 1, glyphHeight), maxScroll[1]);
+    QCOMPARE(maxScrollFor(plainHeight, 2, 0, glyphHeight), maxScroll[2]);
+    QCOMPARE(maxScrollFor(plainHeight, 2, 1, glyphHeight), maxScroll[3]);
+}
+
+// With cell row r at the top of the view, a zoom change and a grid switch each leave row r at the top:
+// the new position is r times the new scroll step.
+void TestGeometry::scrollKeepsTheTopRow_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("afterZoom");
+    QTest::addColumn<int>("afterGrid");
+
+    QTest::newRow("1 row, 1:1, row 8000") << 1 << 1 << 0 << 8000 << 16000 << 16000;
+    QTest::newRow("1 row, 1:1 grid, row 8000") << 1 << 1 << 1 << 16000 << 32000 << 8000;
+    QTest::newRow("1 row, 2:1, row 8000") << 1 << 2 << 0 << 16000 << 8000 << 32000;
+    QTest::newRow("1 row, 2:1 grid, row 8000") << 1 << 2 << 1 << 32000 << 16000 << 16000;
+    QTest::newRow("7 rows, 1:1, row 1000") << 7 << 1 << 0 << 7000 << 14000 << 8000;
+    QTest::newRow("7 rows, 1:1 grid, row 1000") << 7 << 1 << 1 << 8000 << 16000 << 7000;
+    QTest::newRow("7 rows, 2:1, row 1000") << 7 << 2 << 0 << 14000 << 7000 << 16000;
+    QTest::newRow("7 rows, 2:1 grid, row 1000") << 7 << 2 << 1 << 16000 << 8000 << 14000;
+    QTest::newRow("8 rows, 1:1, row 3") << 8 << 1 << 0 << 24 << 48 << 27;
+    QTest::newRow("8 rows, 1:1 grid, row 3") << 8 << 1 << 1 << 27 << 54 << 24;
+    QTest::newRow("8 rows, 2:1, row 3") << 8 << 2 << 0 << 48 << 24 << 54;
+    QTest::newRow("8 rows, 2:1 grid, row 3") << 8 << 2 << 1 << 54 << 27 << 48;
+    QTest::newRow("14 rows, 1:1, row 500") << 14 << 1 << 0 << 7000 << 14000 << 7500;
+    QTest::newRow("14 rows, 1:1 grid, row 500") << 14 << 1 << 1 << 7500 << 15000 << 7000;
+    QTest::newRow("14 rows, 2:1, row 500") << 14 << 2 << 0 << 14000 << 7000 << 15000;
+    QTest::newRow("14 rows, 2:1 grid, row 500") << 14 << 2 << 1 << 15000 << 7500 << 14000;
+    QTest::newRow("16 rows, 1:1, row 255") << 16 << 1 << 0 << 4080 << 8160 << 4335;
+    QTest::newRow("16 rows, 1:1 grid, row 255") << 16 << 1 << 1 << 4335 << 8670 << 4080;
+    QTest::newRow("16 rows, 2:1, row 255") << 16 << 2 << 0 << 8160 << 4080 << 8670;
+    QTest::newRow("16 rows, 2:1 grid, row 255") << 16 << 2 << 1 << 8670 << 4335 << 8160;
+    QTest::newRow("32 rows, 1:1, row 200") << 32 << 1 << 0 << 6400 << 12800 << 6600;
+    QTest::newRow("32 rows, 1:1 grid, row 200") << 32 << 1 << 1 << 6600 << 13200 << 6400;
+    QTest::newRow("32 rows, 2:1, row 200") << 32 << 2 << 0 << 12800 << 6400 << 13200;
+    QTest::newRow("32 rows, 2:1 grid, row 200") << 32 << 2 << 1 << 13200 << 6600 << 12800;
+}
+
+void TestGeometry::scrollKeepsTheTopRow() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    QFETCH(int, position);
+    QFETCH(int, afterZoom);
+    QFETCH(int, afterGrid);
+
+    QCOMPARE(scrollAfterZoom(position, 3 - zoom), afterZoom);
+    QCOMPARE(scrollAfterGrid(position, 1 - gridOn, glyphHeight), afterGrid);
+    // Both ways back give the position again.
+    QCOMPARE(scrollAfterZoom(afterZoom, zoom), position);
+    QCOMPARE(scrollAfterGrid(afterGrid, gridOn, glyphHeight), position);
+}
+
+// Switching the grid on keeps every position inside the band of the cell row it was in; switching it off
+// does too, except on a band's last pixel row, which lands on the top of the next row.
+void TestGeometry::gridSwitchKeepsEveryPositionInItsRow() {
+    for (int h = minGlyphHeight; h <= maxGlyphHeight; ++h)
+        for (const int zoom : {1, 2})
+            for (int row = 0; row < 40; ++row) {
+                const int plain = zoomedCellHeight(zoom, 0, h), grid = zoomedCellHeight(zoom, 1, h);
+                for (int p = row * plain; p < (row + 1) * plain; ++p)
+                    QCOMPARE(scrollAfterGrid(p, 1, h) / grid, row);
+                for (int p = row * grid; p < (row + 1) * grid; ++p) {
+                    const int lastOfBand = p == (row + 1) * grid - 1;
+                    QCOMPARE(scrollAfterGrid(p, 0, h) / plain, row + lastOfBand);
+                }
+            }
+}
+
+void TestGeometry::glyphBytesByGlyphHeight_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<qint64>("romOffset");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<qint64>("fileOffset");
+
+    QTest::newRow("1 row, col 31 row 0") << 1 << 31 << 0 << qint64(0) << 31 << qint64(31);
+    QTest::newRow("1 row, last of a full ROM") << 1 << 31 << 8191 << qint64(5) << 262143 << qint64(262148);
+    QTest::newRow("7 rows, col 0 row 1") << 7 << 0 << 1 << qint64(0x1A5) << 224 << qint64(0x285);
+    QTest::newRow("14 rows, col 3 row 2") << 14 << 3 << 2 << qint64(0) << 938 << qint64(938);
+    QTest::newRow("16 rows, col 3 row 2 at an odd offset")
+        << 16 << 3 << 2 << qint64(0x1A5) << 0x430 << qint64(0x5D5);
+    QTest::newRow("16 rows, at 4 GiB") << 16 << 1 << 0 << qint64(0x100000000) << 16 << qint64(0x100000010);
+    QTest::newRow("32 rows, last of a full ROM")
+        << 32 << 31 << 255 << qint64(0) << 0x3FFE0 << qint64(0x3FFE0);
+}
+
+void TestGeometry::glyphBytesByGlyphHeight() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(qint64, romOffset);
+    QFETCH(int, offset);
+    QFETCH(qint64, fileOffset);
+    const Cell cell{column, row};
+    QCOMPARE(glyphOffset(cell, glyphHeight), offset);
+    QCOMPARE(fileOffsetOf(cell, romOffset, glyphHeight), fileOffset);
+}
+
+// The largest whole magnification that fits 128 x 128 and where the glyph sits, centred, in the picture.
+void TestGeometry::inspectorMagnification_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("magnification");
+    QTest::addColumn<QPoint>("placement");
+
+    QTest::newRow("1 row") << 1 << 16 << QPoint(0, 56);
+    QTest::newRow("7 rows") << 7 << 16 << QPoint(0, 8);
+    QTest::newRow("8 rows fill it") << 8 << 16 << QPoint(0, 0);
+    QTest::newRow("9 rows") << 9 << 14 << QPoint(8, 1);
+    QTest::newRow("14 rows") << 14 << 9 << QPoint(28, 1);
+    QTest::newRow("16 rows") << 16 << 8 << QPoint(32, 0);
+    QTest::newRow("32 rows") << 32 << 4 << QPoint(48, 0);
+}
+
+void TestGeometry::inspectorMagnification() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, magnification);
+    QFETCH(QPoint, placement);
+    QCOMPARE(::inspectorMagnification(glyphHeight), magnification);
+    const Point at = inspectorGlyphPlacement(glyphHeight);
+    QCOMPARE(QPoint(at.x, at.y), placement);
 }
 
 QTEST_APPLESS_MAIN(TestGeometry)

@@ -6,6 +6,7 @@
 #include "core/geometry.h"
 #include "platform/image_view.h"
 #include "platform/windowing.h"
+#include "rom/rom_loader.h"
 
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -32,18 +33,26 @@ void clickInView(ViewerFixture& v, QPoint inViewport) {
     v.handleEvents();
 }
 
-// The inspector's picture worked out from the ROM: glyph n's pixels as 16x16 blocks.
-QImage expectedGlyph(const QByteArray& rom, int n, bool mirrorBits, bool mirrorRows, Colour background) {
+// The inspector's picture worked out from the ROM: glyph n of h rows, each of its pixels a block of m x m,
+// m the largest that fits 128 x 128, the glyph centred on the background; 8 rows fill it as 16x16 blocks.
+QImage expectedGlyph(const QByteArray& rom, int n, int h, bool mirrorBits, bool mirrorRows,
+                     Colour background) {
+    const int m = 128 / std::max(8, h);
+    const int left = (128 - 8 * m) / 2, top = (128 - h * m) / 2;
     QImage out(128, 128, QImage::Format_RGB32);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const int row = mirrorRows ? 7 - y / 16 : y / 16;
-            const int index = 8 * n + row;
+    out.fill(packedPixel(background));
+    for (int y = top; y < top + h * m; ++y)
+        for (int x = left; x < left + 8 * m; ++x) {
+            const int row = mirrorRows ? h - 1 - (y - top) / m : (y - top) / m;
+            const qsizetype index = qsizetype(h) * n + row;
             const int byte = index < rom.size() ? std::uint8_t(rom[index]) : 0;
-            const int mask = mirrorBits ? 1 << (x / 16) : 0x80 >> (x / 16);
+            const int mask = mirrorBits ? 1 << ((x - left) / m) : 0x80 >> ((x - left) / m);
             out.setPixel(x, y, packedPixel(byte & mask ? inkWhite : background));
         }
     return out;
+}
+QImage expectedGlyph(const QByteArray& rom, int n, bool mirrorBits, bool mirrorRows, Colour background) {
+    return expectedGlyph(rom, n, 8, mirrorBits, mirrorRows, background);
 }
 
 QImage glyphPicture(const ViewerFixture& v) { return v.image(glyphImage); }
@@ -66,6 +75,10 @@ class TestInspector : public QObject {
     void zoomAndGridKeepTheCharacter_data();
     void zoomAndGridKeepTheCharacter();
     void openAndClose();
+    void hitTestByGlyphHeight_data();
+    void hitTestByGlyphHeight();
+    void pictureByGlyphHeight_data();
+    void pictureByGlyphHeight();
 };
 
 void TestInspector::hitTest_data() {
@@ -156,7 +169,7 @@ void TestInspector::pictureAndPlace() {
     if (zoom == 1) v.command(CmdZoom1);
     if (gridOn) v.command(CmdGridToggle);
     v.platform.widget(mainWindow)->move(40, 30);
-    const Point inCell = glyphOrigin(Cell{3, 2}, zoom, gridOn);
+    const Point inCell = glyphOrigin(Cell{3, 2}, zoom, gridOn, 8);
     v.click(inCell.x + 2, inCell.y + 2);
 
     QCOMPARE(glyphPicture(v), expectedGlyph(rom, 67, false, false, backgroundBlue));
@@ -234,7 +247,7 @@ void TestInspector::followsOptions() {
     const QByteArray rom = ViewerFixture::patternRom(4096);
     v.load(rom);
     if (gridOn) v.command(CmdGridToggle);
-    const Point at = cellOrigin(Cell{5, 1}, 2, gridOn);
+    const Point at = cellOrigin(Cell{5, 1}, 2, gridOn, 8);
     v.click(at.x, at.y);
     const QString text = v.platform.statusText(inspectorStatus);
     QCOMPARE(text, QStringLiteral("0x00128 - 0x0012F"));
@@ -328,6 +341,133 @@ void TestInspector::openAndClose() {
     QVERIFY(v.open(v.writeFile(QStringLiteral("other.bin"), ViewerFixture::patternRom(2048))));
     QVERIFY(!v.platform.windowExists(inspectorWindow));
     QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+}
+
+void TestInspector::hitTestByGlyphHeight_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<QPoint>("click");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QPoint>("cell");
+
+    // 16 rows from 0x1A5 on: glyph 35 (row 1, column 3) is file bytes 0x1A5 + 35 * 16 = 0x3D5 on.
+    const QString glyph35 = QStringLiteral("0x003D5 - 0x003E4");
+    QTest::newRow("16 rows at 0x1A5, 2:1, bottom-right pixel")
+        << 16 << 9000 << qint64(0x1A5) << 2 << 0 << 0 << QPoint(63, 63) << glyph35 << QPoint(3, 1);
+    QTest::newRow("16 rows at 0x1A5, 2:1, first pixel")
+        << 16 << 9000 << qint64(0x1A5) << 2 << 0 << 0 << QPoint(48, 32) << glyph35 << QPoint(3, 1);
+    QTest::newRow("16 rows at 0x1A5, 2:1 grid, top line")
+        << 16 << 9000 << qint64(0x1A5) << 2 << 1 << 0 << QPoint(60, 34) << glyph35 << QPoint(3, 1);
+    QTest::newRow("16 rows at 0x1A5, 2:1 grid, left line")
+        << 16 << 9000 << qint64(0x1A5) << 2 << 1 << 0 << QPoint(54, 50) << glyph35 << QPoint(3, 1);
+    QTest::newRow("16 rows at 0x1A5, 2:1 grid, last pixel")
+        << 16 << 9000 << qint64(0x1A5) << 2 << 1 << 0 << QPoint(71, 67) << glyph35 << QPoint(3, 1);
+    QTest::newRow("16 rows at 0x1A5, 1:1 grid, right border")
+        << 16 << 9000 << qint64(0x1A5) << 1 << 1 << 0 << QPoint(288, 5) << QStringLiteral("0x00395 - 0x003A4")
+        << QPoint(31, 0);
+    QTest::newRow("16 rows, 1:1 grid, scrolled, off the step")
+        << 16 << 9000 << qint64(0) << 1 << 1 << 20 << QPoint(10, 0) << QStringLiteral("0x00210 - 0x0021F")
+        << QPoint(1, 1);
+    // 3584 bytes of 14-row glyphs: eight full rows, the closing line under the last at y = 120.
+    QTest::newRow("14 rows, 1:1 grid, bottom border")
+        << 14 << 3584 << qint64(0) << 1 << 1 << 0 << QPoint(9, 120) << QStringLiteral("0x00C4E - 0x00C5B")
+        << QPoint(1, 7);
+    QTest::newRow("14 rows at 1, 2:1, second row") << 14 << 3584 << qint64(1) << 2 << 0 << 0 << QPoint(0, 28)
+                                                   << QStringLiteral("0x001C1 - 0x001CE") << QPoint(0, 1);
+    QTest::newRow("1 row at 5, 2:1") << 1 << 4096 << qint64(5) << 2 << 0 << 0 << QPoint(20, 10)
+                                     << QStringLiteral("0x000A6 - 0x000A6") << QPoint(1, 5);
+    QTest::newRow("1 row, 1:1 grid, on the line above row 3")
+        << 1 << 4096 << qint64(0) << 1 << 1 << 0 << QPoint(0, 6) << QStringLiteral("0x00060 - 0x00060")
+        << QPoint(0, 3);
+    QTest::newRow("7 rows, 2:1 grid, row 2 col 31")
+        << 7 << 4096 << qint64(0) << 2 << 1 << 0 << QPoint(575, 32) << QStringLiteral("0x00299 - 0x0029F")
+        << QPoint(31, 2);
+    QTest::newRow("32 rows, last of a full ROM, 1:1")
+        << 32 << 262144 << qint64(0) << 1 << 0 << 7936 << QPoint(255, 255)
+        << QStringLiteral("0x3FFE0 - 0x3FFFF") << QPoint(31, 255);
+    QTest::newRow("32 rows, 2:1 grid, bottom border of a full ROM")
+        << 32 << 262144 << qint64(0) << 2 << 1 << 16368 << QPoint(40, 529)
+        << QStringLiteral("0x3FC40 - 0x3FC5F") << QPoint(2, 255);
+    // Offsets past 0xFFFFF take the digits they need.
+    QTest::newRow("8 rows, last glyph below 0x100000")
+        << 8 << 0x100800 << qint64(0xFFFF8) << 2 << 0 << 0 << QPoint(3, 3)
+        << QStringLiteral("0xFFFF8 - 0xFFFFF") << QPoint(0, 0);
+    QTest::newRow("8 rows, first glyph past 0xFFFFF")
+        << 8 << 0x100800 << qint64(0xFFFF8) << 2 << 0 << 0 << QPoint(20, 3)
+        << QStringLiteral("0x100000 - 0x100007") << QPoint(1, 0);
+    QTest::newRow("16 rows straddling 0x100000")
+        << 16 << 0x100800 << qint64(0xFFFF8) << 1 << 0 << 0 << QPoint(3, 3)
+        << QStringLiteral("0xFFFF8 - 0x100007") << QPoint(0, 0);
+}
+
+// A click picks the cell under it in the lattice of cells 9 wide and glyphHeight + 1 high (with the grid),
+// and the status names the glyph's glyphHeight bytes as offsets in the file.
+void TestInspector::hitTestByGlyphHeight() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, fileBytes);
+    QFETCH(qint64, offset);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    QFETCH(int, scroll);
+    QFETCH(QPoint, click);
+    QFETCH(QString, range);
+    QFETCH(QPoint, cell);
+    ViewerFixture v(glyphHeight);
+    openPath(v.state, v.platform,
+             v.writeFile(QStringLiteral("rom.bin"), ViewerFixture::patternRom(fileBytes)), offset);
+    QCOMPARE(v.state.romOffset, offset);
+    v.arrange(zoom, gridOn, scroll);
+
+    clickInView(v, click);
+    QVERIFY(v.platform.windowExists(inspectorWindow));
+    QCOMPARE(v.platform.statusText(inspectorStatus), range);
+    QCOMPARE(QPoint(v.state.pickX, v.state.pickY),
+             QPoint(cell.x() * (8 + gridOn) * zoom, cell.y() * (glyphHeight + gridOn) * zoom));
+}
+
+void TestInspector::pictureByGlyphHeight_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<QList<int>>("commands");
+    for (const int h : {1, 7, 8, 9, 14, 16, 32})
+        for (const int zoom : {1, 2})
+            for (const int gridOn : {0, 1})
+                QTest::addRow("%d rows, %d:1, grid %d", h, zoom, gridOn)
+                    << h << zoom << gridOn << QList<int>{};
+    QTest::newRow("14 rows, black") << 14 << 2 << 1 << QList<int>{CmdBackgroundBlack};
+    QTest::newRow("16 rows, flipped both ways")
+        << 16 << 1 << 0 << QList<int>{CmdFlipVertical, CmdFlipHorizontal};
+    QTest::newRow("1 row, black then flipped")
+        << 1 << 2 << 1 << QList<int>{CmdBackgroundBlack, CmdFlipVertical};
+    QTest::newRow("32 rows, 1:1 then grid") << 32 << 2 << 0 << QList<int>{CmdZoom1, CmdGridToggle};
+}
+
+// The picture is the glyph at the largest whole magnification that fits, centred on the background, at
+// either zoom and in either grid state, after the pick and after every refresh.
+void TestInspector::pictureByGlyphHeight() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    QFETCH(QList<int>, commands);
+    const qint64 offset = 3;
+    const QByteArray file = ViewerFixture::patternRom(9000);
+    ViewerFixture v(glyphHeight);
+    openPath(v.state, v.platform, v.writeFile(QStringLiteral("rom.bin"), file), offset);
+    v.arrange(zoom, gridOn, 0);
+    const Point inCell = glyphOrigin(Cell{3, 2}, zoom, gridOn, glyphHeight);
+    v.click(inCell.x, inCell.y);
+    const QByteArray rom = file.mid(offset);
+    QCOMPARE(glyphPicture(v), expectedGlyph(rom, 67, glyphHeight, false, false, backgroundBlue));
+    for (const int id : commands) v.command(id);
+    QCOMPARE(glyphPicture(v),
+             expectedGlyph(rom, 67, glyphHeight, v.state.mirrorBits, v.state.mirrorRows, v.state.background));
+    QCOMPARE(v.platform.imageView(glyphView)->image(), v.platform.images.handle(glyphImage));
+    QCOMPARE(v.platform.imageView(glyphView)->size(), QSize(128, 128));
 }
 
 QTEST_MAIN(TestInspector)

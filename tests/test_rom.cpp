@@ -125,6 +125,10 @@ class TestRom : public QObject {
     void namesShownLiterally();
     void repeatedLoadsKeepOneBuffer();
     void loadRomPathReadsRegularFilesOnly();
+    void loadsFromAnOffset_data();
+    void loadsFromAnOffset();
+    void loadsFarIntoAHugeSparseFile();
+    void openStartsAtZeroAgain();
 };
 
 void TestRom::fileNamePartRule_data() {
@@ -431,6 +435,82 @@ void TestRom::loadRomPathReadsRegularFilesOnly() {
         QVERIFY(std::equal(v.state.romData.begin(), v.state.romData.end(), expected));
     }
     QCOMPARE(v.dialogs->messages.size(), std::size_t(4));
+}
+
+void TestRom::loadsFromAnOffset_data() {
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("romSize");
+
+    QTest::newRow("odd offset") << 5000 << qint64(0x1A5) << 5000 - 0x1A5;
+    QTest::newRow("more than 256 KiB left") << 300000 << qint64(3) << maxRomSize;
+    QTest::newRow("exactly 256 KiB left") << 262150 << qint64(6) << maxRomSize;
+    QTest::newRow("the last byte") << 100 << qint64(99) << 1;
+    QTest::newRow("at the end") << 100 << qint64(100) << 0;
+    QTest::newRow("past the end") << 100 << qint64(101) << 0;
+    QTest::newRow("far past the end") << 100 << (qint64(1) << 40) << 0;
+    QTest::newRow("empty file at 0") << 0 << qint64(0) << 0;
+}
+
+// The ROM is the file's bytes from the offset on, at most 262144 of them; an offset at or past the end
+// gives an empty ROM, which loads like an empty file.
+void TestRom::loadsFromAnOffset() {
+    QFETCH(int, fileBytes);
+    QFETCH(qint64, offset);
+    QFETCH(int, romSize);
+    ViewerFixture v;
+    const QByteArray file = ViewerFixture::randomRom(fileBytes, quint32(fileBytes));
+    const QString path = v.writeFile(QStringLiteral("system.rom"), file);
+    QCOMPARE(loadRomPath(v.state, v.platform, path, offset), 1);
+    QVERIFY(v.dialogs->messages.empty());
+    QCOMPARE(v.state.romSize, romSize);
+    QCOMPARE(v.state.plainHeight, romSize / 32);
+    QCOMPARE(v.state.romOffset, offset);
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char*>(v.state.romData.data()), qsizetype(v.state.romData.size())),
+        file.mid(std::min<qint64>(offset, file.size()), romSize));
+    QVERIFY(v.platform.menuEnabled(CmdCopyAll));
+    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+}
+
+// A font 4 GiB into a sparse 5 GiB file: the bytes there, and only a bounded read of them.
+void TestRom::loadsFarIntoAHugeSparseFile() {
+    ViewerFixture v;
+    const qint64 fourGiB = qint64(4) << 30;
+    const QByteArray font = ViewerFixture::randomRom(300000, 9);
+    const QString path = v.writeFile(QStringLiteral("flash.img"), QByteArray("head"));
+    QFile file(path);
+    if (!file.resize(fiveGiB) || !file.open(QIODevice::ReadWrite) || !file.seek(fourGiB + 1) ||
+        file.write(font) != font.size())
+        QSKIP("the temporary folder's file system cannot hold a sparse 5 GiB file");
+    file.close();
+    QCOMPARE(QFileInfo(path).size(), fiveGiB);
+    openPath(v.state, v.platform, path, fourGiB + 1);
+    QVERIFY(v.dialogs->messages.empty());
+    QCOMPARE(v.state.romSize, maxRomSize);
+    QCOMPARE(v.state.romOffset, fourGiB + 1);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(v.state.romData.data()), maxRomSize),
+             font.left(maxRomSize));
+    // At the end of the written part the sparse rest reads as zeros.
+    openPath(v.state, v.platform, path, fourGiB + 1 + 250000);
+    QCOMPARE(v.state.romSize, maxRomSize);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(v.state.romData.data()), 50000), font.mid(250000));
+    QVERIFY(std::all_of(v.state.romData.begin() + 50000, v.state.romData.end(),
+                        [](std::uint8_t b) { return b == 0; }));
+}
+
+// The offset belongs to the command-line file: a file chosen in "Open" afterwards starts at 0.
+void TestRom::openStartsAtZeroAgain() {
+    ViewerFixture v;
+    const QByteArray file = ViewerFixture::randomRom(4096, 4);
+    const QString path = v.writeFile(QStringLiteral("a.bin"), file);
+    openPath(v.state, v.platform, path, 77);
+    QCOMPARE(v.state.romOffset, 77);
+    QVERIFY(v.open(v.writeFile(QStringLiteral("b.bin"), file)));
+    QCOMPARE(v.state.romOffset, 0);
+    QCOMPARE(v.state.romSize, 4096);
+    QVERIFY(std::equal(v.state.romData.begin(), v.state.romData.end(),
+                       reinterpret_cast<const std::uint8_t*>(file.constData())));
 }
 
 QTEST_MAIN(TestRom)

@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "core/geometry.h"
 #include "platform/image_view.h"
+#include "rom/rom_loader.h"
 #include "sheet/sheet_raster.h"
 #include "sheet/sheet_render.h"
 
@@ -101,6 +102,8 @@ class TestSheetRaster : public QObject {
     void fullRomMatchesModel();
     void shownSheetMatchesModel_data();
     void shownSheetMatchesModel();
+    void shownAtOffsetMatchesModel_data();
+    void shownAtOffsetMatchesModel();
     void renderTwiceAndMirrorTwice();
     void renderUndoesRecolouring();
     void consoleFontLetters();
@@ -206,6 +209,7 @@ void TestSheetRaster::matchesModel_data() {
     QTest::addColumn<int>("mirrorRows");
     QTest::addColumn<Colour>("background");
     QTest::addColumn<Colour>("gridColour");
+    QTest::addColumn<int>("glyphHeight");
     for (const int size : {0, 1, 31, 32, 100, 256, 2047, 2048, 4133}) {
         for (int bits = 0; bits < 32; ++bits) {
             const int g = bits & 1, mb = bits >> 1 & 1, mr = bits >> 2 & 1;
@@ -213,7 +217,19 @@ void TestSheetRaster::matchesModel_data() {
             const Colour grid = bits >> 4 & 1 ? bg : oddGrid;
             QTest::addRow("%d bytes, grid %d, bits %d, rows %d, %s, grid %s", size, g, mb, mr,
                           bg == backgroundBlack ? "black" : "blue", grid == bg ? "as background" : "odd")
-                << size << g << mb << mr << bg << grid;
+                << size << g << mb << mr << bg << grid << 8;
+        }
+    }
+    // Glyphs of other heights, including sizes that end inside a glyph and inside a cell row.
+    for (const int h : {1, 7, 14, 16, 32}) {
+        for (const int size : {0, 31, 100, 2048, 4133, 9001}) {
+            for (int bits = 0; bits < 16; ++bits) {
+                const int g = bits & 1, mb = bits >> 1 & 1, mr = bits >> 2 & 1;
+                const Colour bg = bits >> 3 & 1 ? backgroundBlack : backgroundBlue;
+                QTest::addRow("%d rows, %d bytes, grid %d, bits %d, rows %d, %s", h, size, g, mb, mr,
+                              bg == backgroundBlack ? "black" : "blue")
+                    << size << g << mb << mr << bg << oddGrid << h;
+            }
         }
     }
 }
@@ -226,8 +242,9 @@ void TestSheetRaster::matchesModel() {
     QFETCH(int, mirrorRows);
     QFETCH(Colour, background);
     QFETCH(Colour, gridColour);
+    QFETCH(int, glyphHeight);
     const QByteArray rom = ViewerFixture::randomRom(romBytes, quint32(romBytes * 31 + gridOn));
-    const RasterOptions o{gridOn, mirrorBits, mirrorRows, background, gridColour};
+    const RasterOptions o{gridOn, mirrorBits, mirrorRows, background, gridColour, glyphHeight};
     compareWithModel(drawSheetRaster(bytesOf(rom), o), rom, o, 1);
 }
 
@@ -243,6 +260,13 @@ void TestSheetRaster::fullRomMatchesModel() {
     const QByteArray longer = rom + QByteArray(1000, char(0xFF));
     QCOMPARE(drawSheetRaster(bytesOf(longer), RasterOptions{}),
              drawSheetRaster(bytesOf(rom), RasterOptions{}));
+    // Taller glyphs: 8192 pixel rows in 512 cell rows of 16, or 585 of 14 and a cut row of 2.
+    for (const RasterOptions& o : {RasterOptions{1, 0, 1, backgroundBlue, oddGrid, 16},
+                                   RasterOptions{1, 1, 0, backgroundBlack, oddGrid, 14}}) {
+        const QImage sheet = drawSheetRaster(bytesOf(rom), o);
+        QCOMPARE(sheet.size(), o.glyphHeight == 16 ? QSize(289, 8705) : QSize(289, 8778));
+        compareWithModel(sheet, rom, o, 1);
+    }
 }
 
 void TestSheetRaster::shownSheetMatchesModel_data() {
@@ -278,6 +302,56 @@ void TestSheetRaster::shownSheetMatchesModel() {
     setOptions(v, o, zoom);
     QCOMPARE(v.state.sheetWidth, modelSize(romBytes, gridOn).width());
     QCOMPARE(v.state.sheetHeight, modelSize(romBytes, gridOn).height());
+    compareWithModel(v.sheet(), rom, o, zoom);
+}
+
+void TestSheetRaster::shownAtOffsetMatchesModel_data() {
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<int>("mirrorBits");
+    QTest::addColumn<int>("mirrorRows");
+    QTest::addColumn<int>("romSize");
+
+    QTest::newRow("8 rows at 0x1A5") << 8 << 5000 << qint64(0x1A5) << 2 << 0 << 0 << 0 << 5000 - 0x1A5;
+    QTest::newRow("8 rows at 3, grid, 1:1") << 8 << 4096 << qint64(3) << 1 << 1 << 0 << 0 << 4093;
+    QTest::newRow("16 rows at 0x1A5, 2:1") << 16 << 9000 << qint64(0x1A5) << 2 << 0 << 0 << 0 << 9000 - 0x1A5;
+    QTest::newRow("16 rows at 7, grid, mirrored") << 16 << 9000 << qint64(7) << 2 << 1 << 1 << 1 << 8993;
+    QTest::newRow("14 rows at 1, 1:1 grid") << 14 << 4000 << qint64(1) << 1 << 1 << 0 << 1 << 3999;
+    QTest::newRow("1 row at 255") << 1 << 3000 << qint64(255) << 2 << 1 << 1 << 0 << 2745;
+    QTest::newRow("32 rows at 33") << 32 << 10000 << qint64(33) << 1 << 0 << 0 << 1 << 9967;
+    QTest::newRow("7 rows, more than 256 KiB left")
+        << 7 << 300000 << qint64(12345) << 1 << 1 << 0 << 0 << maxRomSize;
+    QTest::newRow("8 rows at the last byte") << 8 << 2048 << qint64(2047) << 2 << 1 << 0 << 0 << 1;
+    QTest::newRow("8 rows at the end: empty") << 8 << 2048 << qint64(2048) << 2 << 1 << 0 << 0 << 0;
+    QTest::newRow("16 rows past the end: empty") << 16 << 2048 << (qint64(1) << 32) << 2 << 0 << 0 << 0 << 0;
+}
+
+// A file opened from an offset on, as the command line opens it: the sheet the viewer shows is that of the
+// file's bytes from the offset on, glyphHeight bytes a glyph, pixel for pixel.
+void TestSheetRaster::shownAtOffsetMatchesModel() {
+    QFETCH(int, glyphHeight);
+    QFETCH(int, fileBytes);
+    QFETCH(qint64, offset);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    QFETCH(int, mirrorBits);
+    QFETCH(int, mirrorRows);
+    QFETCH(int, romSize);
+    const QByteArray file = ViewerFixture::randomRom(fileBytes, quint32(fileBytes + glyphHeight));
+    ViewerFixture v(glyphHeight);
+    openPath(v.state, v.platform, v.writeFile(QStringLiteral("big.bin"), file), offset);
+    QVERIFY(v.dialogs->messages.empty());
+    QCOMPARE(v.state.romSize, romSize);
+    QCOMPARE(v.state.romOffset, offset);
+    const RasterOptions o{gridOn, mirrorBits, mirrorRows, backgroundBlue, defaultGridGreen, glyphHeight};
+    setOptions(v, o, zoom);
+    const QByteArray rom = modelRom(file, offset);
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char*>(v.state.romData.data()), qsizetype(v.state.romData.size())),
+        rom);
     compareWithModel(v.sheet(), rom, o, zoom);
 }
 
@@ -323,7 +397,7 @@ void TestSheetRaster::consoleFontLetters() {
     for (const int gridOn : {0, 1}) {
         if (gridOn) v.command(CmdGridToggle);
         const QImage sheet = v.sheet();
-        const Point at = glyphOrigin(cellOfGlyph(a), 2, gridOn);
+        const Point at = glyphOrigin(cellOfGlyph(a), 2, gridOn, 8);
         QList<int> inkPerRow;
         QList<QString> rows;
         for (int r = 0; r < 8; ++r) {
@@ -354,7 +428,7 @@ void TestSheetRaster::consoleFontLetters() {
             QVERIFY2(body == reversed, qPrintable(shape));
         }
         // Its neighbour "B" sits right of it and differs.
-        const Point next = glyphOrigin(cellOfGlyph(b), 2, gridOn);
+        const Point next = glyphOrigin(cellOfGlyph(b), 2, gridOn, 8);
         QCOMPARE(next.y, at.y);
         QCOMPARE(next.x, at.x + zoomedCell(2, gridOn));
     }
@@ -367,21 +441,38 @@ void TestSheetRaster::layout_data() {
     QTest::addColumn<QSize>("scroller");
     QTest::addColumn<QSize>("image");
     QTest::addColumn<int>("maxScroll");
+    QTest::addColumn<int>("glyphHeight");
 
-    QTest::newRow("2048, 1:1") << 2048 << 1 << 0 << QSize(274, 64) << QSize(256, 64) << 0;
-    QTest::newRow("2048, 1:1 grid") << 2048 << 1 << 1 << QSize(307, 73) << QSize(289, 73) << 0;
-    QTest::newRow("2048, 2:1") << 2048 << 2 << 0 << QSize(530, 128) << QSize(512, 128) << 0;
-    QTest::newRow("2048, 2:1 grid") << 2048 << 2 << 1 << QSize(596, 146) << QSize(578, 146) << 0;
-    QTest::newRow("4096, 1:1") << 4096 << 1 << 0 << QSize(274, 64) << QSize(256, 128) << 64;
-    QTest::newRow("4096, 1:1 grid") << 4096 << 1 << 1 << QSize(307, 73) << QSize(289, 145) << 72;
-    QTest::newRow("4096, 2:1") << 4096 << 2 << 0 << QSize(530, 128) << QSize(512, 256) << 128;
-    QTest::newRow("4096, 2:1 grid") << 4096 << 2 << 1 << QSize(596, 146) << QSize(578, 290) << 144;
-    QTest::newRow("262144, 1:1") << 262144 << 1 << 0 << QSize(274, 64) << QSize(256, 8192) << 8128;
-    QTest::newRow("262144, 1:1 grid") << 262144 << 1 << 1 << QSize(307, 73) << QSize(289, 9217) << 9144;
-    QTest::newRow("262144, 2:1") << 262144 << 2 << 0 << QSize(530, 128) << QSize(512, 16384) << 16256;
-    QTest::newRow("262144, 2:1 grid") << 262144 << 2 << 1 << QSize(596, 146) << QSize(578, 18434) << 18288;
-    QTest::newRow("100, 2:1 shorter than the view") << 100 << 2 << 0 << QSize(530, 128) << QSize(512, 6) << 0;
-    QTest::newRow("empty, 2:1 grid") << 0 << 2 << 1 << QSize(596, 146) << QSize(578, 2) << 0;
+    QTest::newRow("2048, 1:1") << 2048 << 1 << 0 << QSize(274, 64) << QSize(256, 64) << 0 << 8;
+    QTest::newRow("2048, 1:1 grid") << 2048 << 1 << 1 << QSize(307, 73) << QSize(289, 73) << 0 << 8;
+    QTest::newRow("2048, 2:1") << 2048 << 2 << 0 << QSize(530, 128) << QSize(512, 128) << 0 << 8;
+    QTest::newRow("2048, 2:1 grid") << 2048 << 2 << 1 << QSize(596, 146) << QSize(578, 146) << 0 << 8;
+    QTest::newRow("4096, 1:1") << 4096 << 1 << 0 << QSize(274, 64) << QSize(256, 128) << 64 << 8;
+    QTest::newRow("4096, 1:1 grid") << 4096 << 1 << 1 << QSize(307, 73) << QSize(289, 145) << 72 << 8;
+    QTest::newRow("4096, 2:1") << 4096 << 2 << 0 << QSize(530, 128) << QSize(512, 256) << 128 << 8;
+    QTest::newRow("4096, 2:1 grid") << 4096 << 2 << 1 << QSize(596, 146) << QSize(578, 290) << 144 << 8;
+    QTest::newRow("262144, 1:1") << 262144 << 1 << 0 << QSize(274, 64) << QSize(256, 8192) << 8128 << 8;
+    QTest::newRow("262144, 1:1 grid") << 262144 << 1 << 1 << QSize(307, 73) << QSize(289, 9217) << 9144 << 8;
+    QTest::newRow("262144, 2:1") << 262144 << 2 << 0 << QSize(530, 128) << QSize(512, 16384) << 16256 << 8;
+    QTest::newRow("262144, 2:1 grid")
+        << 262144 << 2 << 1 << QSize(596, 146) << QSize(578, 18434) << 18288 << 8;
+    QTest::newRow("100, 2:1 shorter than the view")
+        << 100 << 2 << 0 << QSize(530, 128) << QSize(512, 6) << 0 << 8;
+    QTest::newRow("empty, 2:1 grid") << 0 << 2 << 1 << QSize(596, 146) << QSize(578, 2) << 0 << 8;
+    // Glyphs of other heights: eight cell rows of them in view.
+    QTest::newRow("16 rows, 4096, 2:1") << 4096 << 2 << 0 << QSize(530, 256) << QSize(512, 256) << 0 << 16;
+    QTest::newRow("16 rows, 8192, 2:1 grid")
+        << 8192 << 2 << 1 << QSize(596, 274) << QSize(578, 546) << 272 << 16;
+    QTest::newRow("16 rows, full, 1:1 grid")
+        << 262144 << 1 << 1 << QSize(307, 137) << QSize(289, 8705) << 8568 << 16;
+    QTest::newRow("14 rows, full, 2:1 grid")
+        << 262144 << 2 << 1 << QSize(596, 242) << QSize(578, 17556) << 17314 << 14;
+    QTest::newRow("7 rows, full, 1:1") << 262144 << 1 << 0 << QSize(274, 56) << QSize(256, 8192) << 8136 << 7;
+    QTest::newRow("1 row, full, 2:1 grid")
+        << 262144 << 2 << 1 << QSize(596, 34) << QSize(578, 32770) << 32736 << 1;
+    QTest::newRow("32 rows, full, 2:1")
+        << 262144 << 2 << 0 << QSize(530, 512) << QSize(512, 16384) << 15872 << 32;
+    QTest::newRow("32 rows, 100, 1:1 grid") << 100 << 1 << 1 << QSize(307, 265) << QSize(289, 4) << 0 << 32;
 }
 
 // After the sheet is drawn: the window around the menu bar and the scroller, the scroller, its inner area,
@@ -393,7 +484,8 @@ void TestSheetRaster::layout() {
     QFETCH(QSize, scroller);
     QFETCH(QSize, image);
     QFETCH(int, maxScroll);
-    ViewerFixture v;
+    QFETCH(int, glyphHeight);
+    ViewerFixture v(glyphHeight);
     Platform& p = v.platform;
     const QPoint corner = p.frameGeometry(mainWindow).topLeft();
     v.load(ViewerFixture::patternRom(romBytes));
@@ -411,8 +503,8 @@ void TestSheetRaster::layout() {
     QCOMPARE(p.imageView(sheetView)->size(), image);
     QCOMPARE(p.imageView(sheetView)->image(), p.images.handle(sheetImage));
     QCOMPARE(p.maxVerticalPosition(), maxScroll);
-    QCOMPARE(maxScrollFor(romBytes / 32, zoom, gridOn), maxScroll);
-    QCOMPARE(p.scrollStep(), cellSize(gridOn) * zoom);
+    QCOMPARE(maxScrollFor(romBytes / 32, zoom, gridOn, glyphHeight), maxScroll);
+    QCOMPARE(p.scrollStep(), (glyphHeight + gridOn) * zoom);
     // The bar appears only while the sheet is taller than the view, and the sheet fits beside it.
     QCOMPARE(p.scroller()->verticalScrollBar()->isVisible(), maxScroll > 0);
     QVERIFY(!p.scroller()->horizontalScrollBar()->isVisible());

@@ -131,7 +131,7 @@ void TestZoomGrid::maxima() {
     if (zoom == 1) v.command(CmdZoom1);
     if (gridOn) v.command(CmdGridToggle);
     settle();
-    QCOMPARE(maxScrollFor(v.state.plainHeight, zoom, gridOn), maximum);
+    QCOMPARE(maxScrollFor(v.state.plainHeight, zoom, gridOn, 8), maximum);
     QCOMPARE(v.platform.maxVerticalPosition(), maximum);
     v.platform.setVerticalPosition(100000);
     QCOMPARE(v.platform.verticalPosition(), maximum);

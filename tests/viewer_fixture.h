@@ -87,11 +87,8 @@ struct ViewerFixture {
     Platform platform;
     FakeDialogs* dialogs = nullptr; // owned by the platform
 
-    // Starts up as the program does, opening the file first when one is named, as on the command line;
+    // Starts up as the program does with this command line, opening its file, if any, from its offset on;
     // beforeStartUp sets up the platform as the program's entry does before the windows open.
-    explicit ViewerFixture(const QString& file = {}, const std::function<void(Platform&)>& beforeStartUp = {})
-        : ViewerFixture(commandLineFor(file), beforeStartUp) {}
-    // The same with every choice of a command line the program was given.
     explicit ViewerFixture(const CommandLine& commandLine,
                            const std::function<void(Platform&)>& beforeStartUp = {}) {
         auto fake = std::make_unique<FakeDialogs>();
@@ -100,14 +97,25 @@ struct ViewerFixture {
         if (beforeStartUp) beforeStartUp(platform);
         startUpWith(state, platform, commandLine);
     }
+    // The same with a file named on the command line, or none.
+    explicit ViewerFixture(const QString& file = {}, const std::function<void(Platform&)>& beforeStartUp = {})
+        : ViewerFixture(commandLineFor(file), beforeStartUp) {}
+    // The same with a glyph height on the command line and no file.
+    explicit ViewerFixture(int glyphHeight) : ViewerFixture(commandLineWith(glyphHeight)) {}
     ~ViewerFixture() { shutDown(state, platform); }
     ViewerFixture(const ViewerFixture&) = delete;
+    ViewerFixture& operator=(const ViewerFixture&) = delete;
+
     static CommandLine commandLineFor(const QString& file) {
         CommandLine commandLine;
         commandLine.file = file;
         return commandLine;
     }
-    ViewerFixture& operator=(const ViewerFixture&) = delete;
+    static CommandLine commandLineWith(int glyphHeight) {
+        CommandLine commandLine;
+        commandLine.glyphHeight = glyphHeight;
+        return commandLine;
+    }
 
     // Byte i is a mix of i, so neighbouring glyphs and rows differ and no glyph is blank; a salt gives
     // another ROM of the same kind.

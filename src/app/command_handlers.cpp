@@ -33,8 +33,8 @@ void openCommand(ViewerState& s, Platform& p) {
     if (loadRom(s, p)) switchToNewRom(s, p);
 }
 
-void openPath(ViewerState& s, Platform& p, const QString& path) {
-    if (loadRomPath(s, p, path)) switchToNewRom(s, p);
+void openPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset) {
+    if (loadRomPath(s, p, path, offset)) switchToNewRom(s, p);
 }
 
 void exitCommand(ViewerState& s, Platform&) { s.quitRequested = 1; }

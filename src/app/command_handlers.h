@@ -4,13 +4,15 @@
 #include "core/viewer_state.h"
 
 #include <QString>
+#include <cstdint>
 
 class Platform;
 
 // "Open": load, then close the inspector, switch both mirrors off and draw the new ROM.
 void openCommand(ViewerState& state, Platform& platform);
-// The same switch for a path given without the dialog (the command line, a drop).
-void openPath(ViewerState& state, Platform& platform, const QString& path);
+// The same switch for a path given without the dialog (the command line, a drop), read from a byte offset
+// on (only the command-line file has one).
+void openPath(ViewerState& state, Platform& platform, const QString& path, std::int64_t offset = 0);
 void exitCommand(ViewerState& state, Platform& platform);
 
 // The mirrors and the background redraw the sheet, then the inspector shows its character again.

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +34,64 @@ std::optional<QString> exportPathProblem(const QString& path) {
     return std::nullopt;
 }
 
+bool allOf(const QString& text, bool (*accepted)(QChar)) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), accepted);
+}
+bool isDecimal(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isHex(QChar c) {
+    return isDecimal(c) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+}
+
+// The options that take a value: each one's name, what the help says, and how its value is read into the
+// result; a value that does not read refuses the whole command line.
+struct ValueOption {
+    QCommandLineOption option;
+    bool (*apply)(const QString& value, CommandLine& into);
+    QString refusal; // "%1" is the value given
+};
+
+std::vector<ValueOption> valueOptions() {
+    return {
+        {QCommandLineOption(QStringLiteral("offset"),
+                            QStringLiteral("Reads FILE from byte N on (decimal, or 0x hex)."),
+                            QStringLiteral("N")),
+         [](const QString& value, CommandLine& into) {
+             const auto offset = parseOffset(value);
+             if (offset) into.offset = *offset;
+             return offset.has_value();
+         },
+         QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, not '%1'.")},
+        {QCommandLineOption(QStringLiteral("glyph-height"),
+                            QStringLiteral("Reads glyphs of H rows, 1 to 32 (default 8)."),
+                            QStringLiteral("H")),
+         [](const QString& value, CommandLine& into) {
+             const auto height = parseGlyphHeight(value);
+             if (height) into.glyphHeight = *height;
+             return height.has_value();
+         },
+         QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.")},
+    };
+}
+
 } // namespace
+
+std::optional<std::int64_t> parseOffset(const QString& text) {
+    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const QString digits = hex ? text.mid(2) : text;
+    if (!allOf(digits, hex ? isHex : isDecimal)) return std::nullopt;
+    bool ok = false;
+    const qlonglong value = digits.toLongLong(&ok, hex ? 16 : 10);
+    if (!ok) return std::nullopt; // past the largest offset a file can have
+    return std::int64_t(value);
+}
+
+std::optional<int> parseGlyphHeight(const QString& text) {
+    if (!allOf(text, isDecimal)) return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < minGlyphHeight || value > maxGlyphHeight) return std::nullopt;
+    return value;
+}
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -50,6 +108,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOptions(displayOptions());
     parser.addOption({exportName, QStringLiteral("Writes the sheet to OUT (.png or .bmp) and exits."),
                       QStringLiteral("OUT")});
+    const std::vector<ValueOption> values = valueOptions();
+    for (const ValueOption& v : values) parser.addOption(v.option);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The ROM file to open."),
                                  QStringLiteral("[FILE]"));
 
@@ -65,6 +125,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.run = false;
         result.out = programTitle + QLatin1Char('\n');
         return result;
+    }
+    for (const ValueOption& v : values) {
+        if (!parser.isSet(v.option)) continue;
+        const QString value = parser.value(v.option);
+        if (!v.apply(value, result)) return usageError(v.refusal.arg(value), parser);
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) return usageError(QStringLiteral("Only one file can be opened."), parser);
@@ -82,8 +147,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine) {
+    state.glyphHeight = commandLine.glyphHeight;
     startUp(state, platform);
     if (commandLine.file.isEmpty()) return;
-    openPath(state, platform, commandLine.file);
+    openPath(state, platform, commandLine.file, commandLine.offset);
     applyDisplayFlags(state, platform, commandLine.display);
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 class Platform;
 
@@ -19,12 +21,19 @@ struct CommandLine {
     QString out;
     QString err;
     DisplayFlags display;
-    QString exportPath; // --export: write the sheet there instead of opening a window
+    QString exportPath;      // --export: write the sheet there instead of opening a window
+    std::int64_t offset = 0; // where in the command-line file the ROM starts; later files start at 0
+    int glyphHeight = defaultGlyphHeight; // for the whole run
 };
 
 // Reads the arguments, the program's name first. Needs no display.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// Starts up exactly as without arguments, then loads the file, if any, as a file chosen in "Open" is loaded,
-// and makes the display flags' choices in it.
+// A byte offset as the command line takes it: decimal digits, or hexadecimal ones after "0x".
+std::optional<std::int64_t> parseOffset(const QString& text);
+// A glyph height: decimal digits giving 1 to 32.
+std::optional<int> parseGlyphHeight(const QString& text);
+
+// Starts up exactly as without arguments but in the glyph height asked for, then loads the file, if any,
+// from its offset on, as a file chosen in "Open" is loaded, and makes the display flags' choices in it.
 void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine);

@@ -19,10 +19,11 @@ int failure(QString& err, const QString& reason) {
 int exportSheet(const CommandLine& c, QString& err) {
     const auto type = pictureFileTypeFor(c.exportPath);
     if (!type) return failure(err, QStringLiteral("%1 is neither .png nor .bmp").arg(c.exportPath));
-    const auto rom = readRomFile(c.file);
+    const auto rom = readRomFile(c.file, c.offset);
     if (!rom) return failure(err, QStringLiteral("Was not able to open ") + fileNamePart(c.file));
-    const RasterOptions options = rasterOptionsFor(c.display);
-    if (sheetHeightFor(int(rom->size()) / 32, options.gridOn) == 0)
+    RasterOptions options = rasterOptionsFor(c.display);
+    options.glyphHeight = c.glyphHeight;
+    if (sheetHeightFor(int(rom->size()) / 32, options.gridOn, options.glyphHeight) == 0)
         return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(fileNamePart(c.file)));
     const QImage picture = wholeSheetPicture(*rom, options, c.display.zoom);
     if (picture.isNull()) return failure(err, QStringLiteral("no memory for the sheet's picture"));

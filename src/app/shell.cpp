@@ -10,13 +10,15 @@
 
 namespace {
 
-constexpr int startWidth = 530;
-constexpr int startHeight = 128;
-constexpr int startSheetWidth = 512;
+constexpr int startZoom = 2;
+constexpr int startWidth = scrollerWidth(startZoom, 0);
+constexpr int startSheetWidth = viewWidth(startZoom, 0);
 
 } // namespace
 
 void startUp(ViewerState& s, Platform& p) {
+    // The glyph height is the run's, set before start-up: the first layout already shows eight rows of it.
+    const int startHeight = viewHeight(startZoom, 0, s.glyphHeight);
     p.openWindow(mainWindow, 0, 0, startWidth, startHeight, programTitle, true);
     p.setMessageHook(mainWindow, [&s, &p](int window, int message, quint64 wParam, qint64 lParam) {
         return wheelCallback(s, p, window, message, wParam, lParam);
@@ -26,9 +28,10 @@ void startUp(ViewerState& s, Platform& p) {
     applyMenuTable(p);
     p.resizeWindow(mainWindow, startWidth, p.menuBarHeight() + startHeight);
     s.background = backgroundBlue;
-    s.zoom = 2;
+    s.zoom = startZoom;
     p.images.create(sheetImage, startSheetWidth, startHeight);
-    p.createScroller(mainWindow, startWidth, startHeight, startSheetWidth, startHeight, scrollStepFor(2, 0));
+    p.createScroller(mainWindow, startWidth, startHeight, startSheetWidth, startHeight,
+                     scrollStepFor(startZoom, 0, s.glyphHeight));
     p.createImageView(sheetView, mainWindow, 0, 0, sheetImage);
     p.showWindow(mainWindow);
     s.mirrorBits = s.mirrorRows = s.plainHeight = 0;

@@ -7,7 +7,8 @@
 
 class Platform;
 
-// Builds the main window, its menu, the scroller, the view and the images, and sets the start-up state.
+// Builds the main window, its menu, the scroller, the view and the images, and sets the start-up state;
+// the layout is that of the glyph height already in the state.
 void startUp(ViewerState& state, Platform& platform);
 // Hands one event to the handler that owns it.
 void dispatch(ViewerState& state, Platform& platform, const Event& event);

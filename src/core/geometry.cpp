@@ -1,7 +1,6 @@
 #include "core/geometry.h"
 
-#include <algorithm>
-
-int maxScrollFor(int plainHeight, int zoom, int gridOn) {
-    return std::max(0, sheetHeightFor(plainHeight, gridOn) * zoom - viewHeight(zoom, gridOn));
+int maxScrollFor(int plainHeight, int zoom, int gridOn, int glyphHeight) {
+    return std::max(0, sheetHeightFor(plainHeight, gridOn, glyphHeight) * zoom -
+                           viewHeight(zoom, gridOn, glyphHeight));
 }

@@ -1,30 +1,49 @@
 #pragma once
 // The sheet geometry every part of the viewer uses: cell and sheet sizes, the visible view, the scroller
-// and the main window, cell origins, the cell under a point and the bytes of a glyph. Whole pixels,
-// divisions truncate.
+// and the main window, cell origins, the cell under a point, the bytes of a glyph, the scroll position
+// kept across zoom and grid changes and the inspector's magnification. Whole pixels, divisions truncate.
+// A glyph is 8 pixels wide and glyphHeight rows high (8 unless the command line says otherwise).
 #include "core/viewer_state.h"
 
-constexpr int glyphsPerRow = 32;
-constexpr int scrollBarRoom = 18;
+#include <algorithm>
+#include <cstdint>
 
-constexpr int cellSize(int gridOn) { return 8 + gridOn; }
-constexpr int sheetWidthFor(int gridOn) { return 256 + 33 * gridOn; }
-constexpr int sheetHeightFor(int plainHeight, int gridOn) {
-    return plainHeight + (plainHeight / 8 + 1) * gridOn;
+constexpr int glyphsPerRow = 32;
+constexpr int glyphWidth = 8;
+constexpr int scrollBarRoom = 18;
+constexpr int rowsInView = 8;
+constexpr int inspectorPictureSize = 128;
+
+// A cell is a glyph and, with the grid on, the grid line left of it and the one above it.
+constexpr int cellSize(int gridOn) { return glyphWidth + gridOn; }
+constexpr int cellHeight(int gridOn, int glyphHeight) { return glyphHeight + gridOn; }
+constexpr int sheetWidthFor(int gridOn) { return glyphsPerRow * glyphWidth + (glyphsPerRow + 1) * gridOn; }
+// One pixel row for every 32 bytes, a grid line above every cell row and one closing line at the bottom.
+constexpr int sheetHeightFor(int plainHeight, int gridOn, int glyphHeight) {
+    return plainHeight + (plainHeight / glyphHeight + 1) * gridOn;
 }
 constexpr int viewWidth(int zoom, int gridOn) { return sheetWidthFor(gridOn) * zoom; }
-constexpr int viewHeight(int zoom, int gridOn) { return (64 + 9 * gridOn) * zoom; }
+// Eight cell rows and the closing grid line.
+constexpr int viewHeight(int zoom, int gridOn, int glyphHeight) {
+    return (rowsInView * cellHeight(gridOn, glyphHeight) + gridOn) * zoom;
+}
 constexpr int scrollerWidth(int zoom, int gridOn) { return viewWidth(zoom, gridOn) + scrollBarRoom; }
 // The main window's area below the title bar: the menu bar over the scroller.
-constexpr int windowHeight(int zoom, int gridOn, int menuBarHeight) {
-    return viewHeight(zoom, gridOn) + menuBarHeight;
+constexpr int windowHeight(int zoom, int gridOn, int menuBarHeight, int glyphHeight) {
+    return viewHeight(zoom, gridOn, glyphHeight) + menuBarHeight;
 }
 constexpr int zoomedCell(int zoom, int gridOn) { return cellSize(gridOn) * zoom; }
-constexpr int scrollStepFor(int zoom, int gridOn) { return zoomedCell(zoom, gridOn); }
+constexpr int zoomedCellHeight(int zoom, int gridOn, int glyphHeight) {
+    return cellHeight(gridOn, glyphHeight) * zoom;
+}
+// One zoomed cell row.
+constexpr int scrollStepFor(int zoom, int gridOn, int glyphHeight) {
+    return zoomedCellHeight(zoom, gridOn, glyphHeight);
+}
 
 inline int cellSize(const ViewerState& s) { return cellSize(s.gridOn); }
 inline int viewWidth(const ViewerState& s) { return viewWidth(s.zoom, s.gridOn); }
-inline int viewHeight(const ViewerState& s) { return viewHeight(s.zoom, s.gridOn); }
+inline int viewHeight(const ViewerState& s) { return viewHeight(s.zoom, s.gridOn, s.glyphHeight); }
 
 struct Cell {
     int column = 0;
@@ -38,20 +57,46 @@ struct Point {
     friend constexpr bool operator==(Point, Point) = default;
 };
 
-// Origin of a cell in zoomed sheet pixels; the glyph's own square starts gridOn * zoom further in.
-constexpr Point cellOrigin(Cell c, int zoom, int gridOn) {
-    return {c.column * zoomedCell(zoom, gridOn), c.row * zoomedCell(zoom, gridOn)};
+// Origin of a cell in zoomed sheet pixels; the glyph's own pixels start gridOn * zoom further in.
+constexpr Point cellOrigin(Cell c, int zoom, int gridOn, int glyphHeight) {
+    return {c.column * zoomedCell(zoom, gridOn), c.row * zoomedCellHeight(zoom, gridOn, glyphHeight)};
 }
-constexpr Point glyphOrigin(Cell c, int zoom, int gridOn) {
-    const Point o = cellOrigin(c, zoom, gridOn);
+constexpr Point glyphOrigin(Cell c, int zoom, int gridOn, int glyphHeight) {
+    const Point o = cellOrigin(c, zoom, gridOn, glyphHeight);
     return {o.x + gridOn * zoom, o.y + gridOn * zoom};
 }
 // The cell holding a point of the zoomed sheet (y counted from the top of the whole sheet).
-constexpr Cell cellAt(Point p, int zoom, int gridOn) {
-    return {p.x / zoomedCell(zoom, gridOn), p.y / zoomedCell(zoom, gridOn)};
+constexpr Cell cellAt(Point p, int zoom, int gridOn, int glyphHeight) {
+    return {p.x / zoomedCell(zoom, gridOn), p.y / zoomedCellHeight(zoom, gridOn, glyphHeight)};
 }
 constexpr int glyphIndex(Cell c) { return glyphsPerRow * c.row + c.column; }
-constexpr int glyphOffset(Cell c) { return glyphIndex(c) * 8; }
+// Where the glyph's bytes start in romData.
+constexpr int glyphOffset(Cell c, int glyphHeight) { return glyphIndex(c) * glyphHeight; }
 constexpr Cell cellOfGlyph(int glyph) { return {glyph % glyphsPerRow, glyph / glyphsPerRow}; }
 // The largest scroll position: the zoomed sheet's height less the view's, or 0.
-int maxScrollFor(int plainHeight, int zoom, int gridOn);
+int maxScrollFor(int plainHeight, int zoom, int gridOn, int glyphHeight);
+
+// The scroll position after a zoom change to newZoom, or after switching the grid to newGridOn. The top of
+// cell row r lies at glyphHeight * zoom * r without the grid and one zoomed line further per row with it,
+// so the grid adds a glyphHeight-th going on and takes a (glyphHeight + 1)-th away going off.
+constexpr int scrollAfterZoom(int position, int newZoom) {
+    return newZoom == 1 ? position / 2 : position * 2;
+}
+constexpr int scrollAfterGrid(int position, int newGridOn, int glyphHeight) {
+    return newGridOn ? position + position / glyphHeight : position - position / (glyphHeight + 1);
+}
+
+// The inspector shows a glyph at the largest whole magnification that fits its square picture, centred on
+// the background: 8-row glyphs fill it at 16 times.
+constexpr int inspectorMagnification(int glyphHeight) {
+    return inspectorPictureSize / std::max(glyphWidth, glyphHeight);
+}
+constexpr Point inspectorGlyphPlacement(int glyphHeight) {
+    const int m = inspectorMagnification(glyphHeight);
+    return {(inspectorPictureSize - glyphWidth * m) / 2, (inspectorPictureSize - glyphHeight * m) / 2};
+}
+
+// The first file offset of the glyph in a cell, for a ROM read from romOffset on.
+constexpr std::int64_t fileOffsetOf(Cell c, std::int64_t romOffset, int glyphHeight) {
+    return romOffset + std::int64_t(glyphIndex(c)) * glyphHeight;
+}

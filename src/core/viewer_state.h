@@ -6,6 +6,9 @@
 #include <vector>
 
 constexpr int maxRomSize = 262144;
+constexpr int defaultGlyphHeight = 8;
+constexpr int minGlyphHeight = 1;
+constexpr int maxGlyphHeight = 32;
 
 struct ViewerState {
     std::vector<std::uint8_t> romData; // exactly romSize bytes; empty when no ROM is held
@@ -23,4 +26,6 @@ struct ViewerState {
     int pickY = 0;
     int savedScrollY = 0;
     int quitRequested = 0;
+    int glyphHeight = defaultGlyphHeight; // rows of a glyph, one byte each; set for the whole run
+    std::int64_t romOffset = 0;           // where in its file romData starts
 };

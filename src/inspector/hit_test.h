@@ -3,12 +3,15 @@
 #include "core/geometry.h"
 
 #include <QString>
+#include <cstdint>
 
 // The cell under a point of the zoomed sheet. A click on the grid's right or bottom border line, which
 // belongs to no cell, picks the nearest cell, so a pick always lies on the sheet.
-Cell pickCell(Point click, int zoom, int gridOn, int plainHeight);
+Cell pickCell(Point click, int zoom, int gridOn, int plainHeight, int glyphHeight);
 
 // v in upper-case hexadecimal, padded with "0" on the left to 5 digits.
 QString hex5(int value);
-// "0x00218 - 0x0021F" for the glyph whose bytes start at offset.
-QString byteRangeText(int offset);
+// A file offset as hex5 writes it, with as many digits more as an offset past 0xFFFFF needs.
+QString hexOffset(std::int64_t value);
+// "0x00218 - 0x0021F" for the glyphHeight bytes of a glyph that start at a file offset.
+QString byteRangeText(std::int64_t offset, int glyphHeight);

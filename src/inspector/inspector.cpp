@@ -1,6 +1,7 @@
 #include "inspector/inspector.h"
 
 #include "core/commands.h"
+#include "inspector/glyph_picture.h"
 #include "inspector/hit_test.h"
 #include "inspector/inspector_placement.h"
 #include "platform/windowing.h"
@@ -12,7 +13,7 @@ void showPicked(ViewerState& s, Platform& p) {
 }
 
 void setPick(ViewerState& s, Cell cell) {
-    const Point origin = cellOrigin(cell, s.zoom, s.gridOn);
+    const Point origin = cellOrigin(cell, s.zoom, s.gridOn, s.glyphHeight);
     s.pickX = origin.x;
     s.pickY = origin.y;
 }
@@ -24,10 +25,11 @@ bool inspectorOpen(const Platform& p) { return p.windowExists(inspectorWindow); 
 void pickGlyph(ViewerState& s, Platform& p, Point click) {
     if (s.plainHeight == 0) return;
     if (!inspectorOpen(p)) openInspector(s, p);
-    const Cell cell = pickCell(click, s.zoom, s.gridOn, s.plainHeight);
+    const Cell cell = pickCell(click, s.zoom, s.gridOn, s.plainHeight, s.glyphHeight);
     setPick(s, cell);
     showPicked(s, p);
-    p.setStatusText(inspectorStatus, byteRangeText(glyphOffset(cell)));
+    p.setStatusText(inspectorStatus,
+                    byteRangeText(fileOffsetOf(cell, s.romOffset, s.glyphHeight), s.glyphHeight));
 }
 
 void openInspector(ViewerState&, Platform& p) {
@@ -47,9 +49,16 @@ void openInspector(ViewerState&, Platform& p) {
 }
 
 void showGlyph(ViewerState& s, Platform& p, int x, int y) {
+    const int h = s.glyphHeight, m = inspectorMagnification(h);
     p.images.free(glyphImage);
-    p.images.crop(sheetImage, glyphImage, x, y, 8 * s.zoom, 8 * s.zoom);
-    p.images.resize(glyphImage, inspectorPictureSize, inspectorPictureSize);
+    p.images.crop(sheetImage, glyphImage, x, y, glyphWidth * s.zoom, h * s.zoom);
+    // Back to one pixel a glyph pixel first, so that a magnification that is no multiple of the zoom still
+    // gives every glyph pixel a whole block.
+    p.images.resize(glyphImage, glyphWidth, h);
+    p.images.resize(glyphImage, glyphWidth * m, h * m);
+    const QImage* magnified = p.images.handle(glyphImage);
+    if (magnified && magnified->size() != QSize(inspectorPictureSize, inspectorPictureSize))
+        p.images.store(glyphImage, centredGlyph(*magnified, h, s.background));
     p.setViewImage(glyphView, glyphImage);
 }
 
@@ -63,7 +72,9 @@ void closeInspector(ViewerState&, Platform& p) {
     p.setMenuEnabled(CmdCopyCharacter, false);
 }
 
-PickedCell pickedCell(const ViewerState& s) { return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn)}; }
+PickedCell pickedCell(const ViewerState& s) {
+    return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn, s.glyphHeight)};
+}
 
 void followPick(ViewerState& s, Platform& p, PickedCell picked) {
     if (!inspectorOpen(p)) return;

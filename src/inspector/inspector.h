@@ -6,12 +6,11 @@
 
 class Platform;
 
-constexpr int inspectorPictureSize = 128;
-
 // A left press on the sheet view at a point of the zoomed sheet.
 void pickGlyph(ViewerState& state, Platform& platform, Point click);
 void openInspector(ViewerState& state, Platform& platform);
-// Magnifies the 8 * zoom square at (x, y) of the zoomed sheet into glyphImage and shows it.
+// Magnifies the glyph's 8 * zoom by glyphHeight * zoom pixels at (x, y) of the zoomed sheet into
+// glyphImage and shows it.
 void showGlyph(ViewerState& state, Platform& platform, int x, int y);
 void refreshInspector(ViewerState& state, Platform& platform);
 void closeInspector(ViewerState& state, Platform& platform);

@@ -42,10 +42,12 @@ std::optional<std::pair<int, qint64>> openRegular(const QByteArray& name) {
     return std::pair{fd, qint64(info.st_size)};
 }
 
-void readInto(int fd, std::vector<std::uint8_t>& buffer) {
+// One bounded read at the offset: the file's other bytes are never touched, so its size does not matter.
+void readInto(int fd, std::vector<std::uint8_t>& buffer, std::int64_t offset) {
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t n = ::pread(fd, buffer.data() + done, buffer.size() - done, off_t(done));
+        const ssize_t n =
+            ::pread(fd, buffer.data() + done, buffer.size() - done, off_t(offset + qint64(done)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break; // a file that shrank: the rest stays 0
         done += std::size_t(n);
@@ -57,30 +59,36 @@ void failToOpen(Platform& p, const QString& path) {
                         QStringLiteral("Was not able to open ") + fileNamePart(path));
 }
 
+// How many bytes a ROM read from the offset on holds; none at or past the end.
+int romSizeAt(qint64 length, std::int64_t offset) {
+    return int(std::clamp<qint64>(length - qint64(offset), 0, maxRomSize));
+}
+
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset) {
+    if (path.isEmpty() || offset < 0) return std::nullopt;
     const auto opened = openRegular(QFile::encodeName(path));
     if (!opened) return std::nullopt;
     FileHandle file(opened->first);
-    std::vector<std::uint8_t> data(std::size_t(std::min<qint64>(opened->second, maxRomSize)), 0);
-    readInto(file.fd(), data);
+    std::vector<std::uint8_t> data(std::size_t(romSizeAt(opened->second, offset)), 0);
+    readInto(file.fd(), data, offset);
     return data;
 }
 
-int loadRomPath(ViewerState& s, Platform& p, const QString& path) {
-    auto data = readRomFile(path);
+int loadRomPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset) {
+    auto data = readRomFile(path, offset);
     if (!data) {
         failToOpen(p, path);
         return 0;
     }
     s.romData = std::move(*data);
     s.romSize = int(s.romData.size());
+    s.romOffset = offset;
     s.plainHeight = s.romSize / 32;
     for (int id = CmdCopyAll; id <= CmdGridColour; ++id) p.setMenuEnabled(id, true);
     p.setMenuEnabled(CmdCopyCharacter, false);
-    p.setWindowTitle(mainWindow, programTitle + QStringLiteral(" - ") + fileNamePart(path));
+    p.setWindowTitle(mainWindow, titleForFile(fileNamePart(path), s.romOffset, s.glyphHeight));
     return 1;
 }
 

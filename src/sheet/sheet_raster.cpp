@@ -28,13 +28,14 @@ std::array<Row8, 256> pixelRows(const RasterOptions& o) {
 QImage drawSheetRaster(std::span<const std::uint8_t> rom, const RasterOptions& o) {
     const int g = o.gridOn ? 1 : 0;
     const int romSize = int(std::min<std::size_t>(rom.size(), maxRomSize));
+    const int h = std::clamp(o.glyphHeight, minGlyphHeight, maxGlyphHeight);
     const int width = sheetWidthFor(g);
-    const int height = sheetHeightFor(romSize / 32, g);
+    const int height = sheetHeightFor(romSize / 32, g, h);
     QImage image = newPicture(width, height);
     if (image.isNull()) return image;
     const auto table = pixelRows(o);
     const std::uint32_t grid = packedPixel(o.gridColour);
-    const int cell = cellSize(g);
+    const int cell = cellHeight(g, h);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         if (g && y % cell == 0) {
@@ -43,11 +44,11 @@ QImage drawSheetRaster(std::span<const std::uint8_t> rom, const RasterOptions& o
         }
         const int sheetRow = y / cell;
         const int v = y % cell - g;
-        const int r = o.mirrorRows ? 7 - v : v;
-        const int rowStart = sheetRow * glyphsPerRow * 8 + r;
+        const int r = o.mirrorRows ? h - 1 - v : v;
+        const int rowStart = sheetRow * glyphsPerRow * h + r;
         std::uint32_t* px = line;
         for (int k = 0; k < glyphsPerRow; ++k) {
-            const int index = rowStart + 8 * k;
+            const int index = rowStart + h * k;
             const std::uint8_t b = index < romSize ? rom[std::size_t(index)] : 0;
             if (g) *px++ = grid;
             std::memcpy(px, table[b].data(), sizeof(Row8));

@@ -1,7 +1,9 @@
 #pragma once
-// The glyph sheet at 1:1: every 8 bytes one 8x8 glyph, 32 to a sheet row, set bits white on the
-// background, with the optional one-pixel grid lattice and either mirror. Pure: bytes in, pixels out.
+// The glyph sheet at 1:1: every glyphHeight bytes one glyph 8 wide and glyphHeight high, 32 to a sheet row,
+// set bits white on the background, with the optional one-pixel grid lattice and either mirror. Pure: bytes
+// in, pixels out.
 #include "core/colour.h"
+#include "core/viewer_state.h"
 
 #include <QImage>
 #include <cstdint>
@@ -13,10 +15,12 @@ struct RasterOptions {
     int mirrorRows = 0;
     Colour background = backgroundBlue;
     Colour gridColour = defaultGridGreen;
+    int glyphHeight = defaultGlyphHeight;
 };
 
-// A sheet of sheetWidthFor(gridOn) x sheetHeightFor(rom.size() / 32, gridOn) pixels. Pixel (x, y) is the
-// grid colour on the lattice (x or y a multiple of 9, with the grid on); otherwise it belongs to glyph
-// 32 * (y / cell) + x / cell, whose bytes past the end of the ROM read as 0. A last sheet row that the ROM
-// does not fill is cut at the bottom edge, its lattice drawn like any other.
+// A sheet of sheetWidthFor(gridOn) x sheetHeightFor(rom.size() / 32, gridOn, glyphHeight) pixels. Pixel
+// (x, y) is the grid colour on the lattice (with the grid on, x a multiple of 9 or y of glyphHeight + 1);
+// otherwise it belongs to glyph 32 * (y / cell height) + x / cell width, whose bytes past the end of the ROM
+// read as 0. A last sheet row that the ROM does not fill is cut at the bottom edge, its lattice drawn like
+// any other.
 QImage drawSheetRaster(std::span<const std::uint8_t> rom, const RasterOptions& options);

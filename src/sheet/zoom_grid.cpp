@@ -13,7 +13,7 @@ bool setZoom(ViewerState& s, Platform& p, int newZoom) {
     p.setMenuTicked(CmdZoom2, newZoom == 2);
     applyLayout(s, p);
     p.setVerticalPosition(scrollAfterZoom(s.savedScrollY, newZoom));
-    p.setScrollStep(scrollStepFor(s.zoom, s.gridOn));
+    p.setScrollStep(scrollStepFor(s.zoom, s.gridOn, s.glyphHeight));
     return true;
 }
 
@@ -22,6 +22,6 @@ void toggleGrid(ViewerState& s, Platform& p) {
     s.savedScrollY = p.verticalPosition();
     p.setMenuText(CmdGridToggle, s.gridOn ? gridOffText : gridOnText);
     renderSheet(s, p);
-    p.setVerticalPosition(scrollAfterGrid(s.savedScrollY, s.gridOn));
-    p.setScrollStep(scrollStepFor(s.zoom, s.gridOn));
+    p.setVerticalPosition(scrollAfterGrid(s.savedScrollY, s.gridOn, s.glyphHeight));
+    p.setScrollStep(scrollStepFor(s.zoom, s.gridOn, s.glyphHeight));
 }

@@ -6,14 +6,6 @@
 
 class Platform;
 
-// The scroll position after a zoom change to newZoom, or after switching the grid to newGridOn.
-constexpr int scrollAfterZoom(int position, int newZoom) {
-    return newZoom == 1 ? position / 2 : position * 2;
-}
-constexpr int scrollAfterGrid(int position, int newGridOn) {
-    return newGridOn ? position + position / 8 : position - position / 9;
-}
-
 // Lays the sheet out at another zoom and ticks its item; false, changing nothing, when it is in force.
 bool setZoom(ViewerState& state, Platform& platform, int newZoom);
 // Switches the grid on or off, redraws the sheet and names the other choice in the menu.

@@ -3,13 +3,15 @@
 // compared with it pixel for pixel.
 //
 //   expected_picture ROM OUT.png [options] [--sheet | --window SCROLL_Y | --glyph COLUMN ROW]
-//   options: --zoom 1|2, --grid, --mirror-bits, --mirror-rows, --black, --grid-colour RRGGBB
+//   options: --zoom 1|2, --grid, --mirror-bits, --mirror-rows, --black, --grid-colour RRGGBB,
+//            --offset N (the ROM is the file from byte N on), --glyph-height H
 #include "pixel_model.h"
 
 #include "core/viewer_state.h"
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     int zoom = 2;
     enum class Kind { Sheet, Window, Glyph } kind = Kind::Sheet;
     int scrollY = 0, column = 0, row = 0;
+    qint64 offset = 0;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
         else if (arg == "--mirror-rows") options.mirrorRows = 1;
         else if (arg == "--black") options.background = backgroundBlack;
         else if (arg == "--grid-colour" && hasValue) options.gridColour = parseColour(argv[++i]);
+        else if (arg == "--offset" && hasValue) offset = std::strtoll(argv[++i], nullptr, 0);
+        else if (arg == "--glyph-height" && hasValue) options.glyphHeight = std::atoi(argv[++i]);
         else if (arg == "--sheet") kind = Kind::Sheet;
         else if (arg == "--window" && hasValue) kind = Kind::Window, scrollY = std::atoi(argv[++i]);
         else if (arg == "--glyph" && i + 2 < argc) {
@@ -62,30 +67,35 @@ int main(int argc, char** argv) {
         } else fail(("unknown or incomplete option " + arg).c_str());
     }
     if (zoom != 1 && zoom != 2) fail("zoom must be 1 or 2");
+    if (options.glyphHeight < 1 || options.glyphHeight > 32) fail("the glyph height must be 1 to 32");
 
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly)) fail("cannot read the ROM");
-    const QByteArray bytes = file.read(maxRomSize);
-    const int g = options.gridOn;
+    const QByteArray bytes = modelRom(file.readAll(), offset);
+    const int g = options.gridOn, h = options.glyphHeight;
     const auto sheet = [&](int x, int y) { return modelPixelZoomed(bytes, options, zoom, x, y); };
     QImage picture;
     switch (kind) {
     case Kind::Sheet: {
-        const QSize size = modelSize(int(bytes.size()), g) * zoom;
+        const QSize size = modelSize(int(bytes.size()), g, h) * zoom;
         picture = pictureOf(size.width(), size.height(), sheet);
         break;
     }
     case Kind::Window: {
         // Eight character rows and the grid line under them, from the row scrolled to the top.
-        const int width = modelSize(0, g).width() * zoom, height = (8 * (8 + g) + g) * zoom;
+        const int width = modelSize(0, g).width() * zoom, height = (8 * (h + g) + g) * zoom;
         picture = pictureOf(width, height, [&](int x, int y) { return sheet(x, y + scrollY); });
         break;
     }
     case Kind::Glyph: {
-        // The glyph's 8 x 8 pixels inside the grid lines of its cell, each a 16 x 16 block.
-        const int left = (column * (8 + g) + g) * zoom, top = (row * (8 + g) + g) * zoom;
-        picture = pictureOf(128, 128,
-                            [&](int x, int y) { return sheet(left + x / 16 * zoom, top + y / 16 * zoom); });
+        // The glyph's 8 x h pixels inside the grid lines of its cell, each a block of m x m, m the largest
+        // that fits 128 x 128, centred on the background; 8 rows fill it with 16 x 16 blocks.
+        const int left = (column * (8 + g) + g) * zoom, top = (row * (h + g) + g) * zoom;
+        const int m = 128 / std::max(8, h), px = (128 - 8 * m) / 2, py = (128 - h * m) / 2;
+        picture = pictureOf(128, 128, [&](int x, int y) {
+            if (x < px || y < py || x >= px + 8 * m || y >= py + h * m) return options.background;
+            return sheet(left + (x - px) / m * zoom, top + (y - py) / m * zoom);
+        });
         break;
     }
     }
