@@ -1,0 +1,431 @@
+#include "rom/font_finder.h"
+
+#include "rom/bit_count.h"
+#include "rom/font_score.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+// A run is found by its space: a blank glyph, so a run of at least `height` zero bytes, followed by 94
+// glyphs that are not blank. Only the zero runs of the file are looked at closely, and only the runs whose
+// printable glyphs score are followed further, so data without long zero runs costs one look at each
+// eight bytes.
+constexpr int maxHeight = 32;
+constexpr int glyphsBeforeSpace = 0x20;
+constexpr int inkedPrintable = printableGlyphs - 1; // '!' to '~'
+constexpr int maxBadPrintable = 4;
+constexpr int maxUnlikePrintable = 10;
+// Some glyphs fill every row without repeating one (symbols, box drawing, scripts): past its printable
+// glyphs a run forgives odd slots and ends only where seven of eight in a row look like no glyph.
+constexpr int maxBadOfEight = 7;
+constexpr int groupGlyphs = 32;
+constexpr std::array<int, 3> usualSizes{128, 256, 512};
+constexpr int maxBlankTail = 64;
+// A zero run is looked at once the search has gone past the printable glyphs of a space in it, and so knows
+// the zero runs among them; the bytes kept reach back from there to the glyphs before such a space.
+constexpr qint64 lookahead = (printableGlyphs + 1) * maxHeight;
+constexpr qint64 lookback = lookahead + (glyphsBeforeSpace + 4) * maxHeight;
+
+enum class Slot : std::uint8_t { blank, good, bad };
+
+// A slot of h rows is blank, or good when it has a blank row or rows that mostly repeat the one or two
+// above (vertical strokes, shading), else bad: random and compressed bytes are nearly all bad.
+Slot classify(const std::uint8_t* rows, int h) {
+    int blankRows = 0;
+    for (int i = 0; i < h; ++i) blankRows += rows[i] == 0;
+    if (blankRows == h) return Slot::blank;
+    if (blankRows > 0) return Slot::good;
+    int repeats = 0;
+    for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
+    for (int i = 0; i + 2 < h; ++i) repeats += rows[i] == rows[i + 2];
+    return repeats >= h - 2 ? Slot::good : Slot::bad;
+}
+
+// Most glyphs of a font have a blank top or bottom row, or are strokes that repeat their rows.
+bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
+    if (c != Slot::good) return c == Slot::blank;
+    if (rows[0] == 0 || rows[h - 1] == 0) return true;
+    int repeats = 0;
+    for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
+    return repeats >= h / 2;
+}
+
+// A stroke cut by a glyph boundary: ink in the row above that touches ink in the row below.
+int cutAcross(std::uint8_t above, std::uint8_t below) {
+    const unsigned spread = unsigned(below) | (unsigned(below) << 1 & 0xFF) | (unsigned(below) >> 1);
+    return (above & spread ? 1 : 0) + inkBits(above & below);
+}
+
+struct Found {
+    FontCandidate candidate;
+    bool aligned = false; // no other alignment of the run's bytes cuts fewer strokes
+};
+
+// A run followed from its first glyph after its printable glyphs were found.
+struct Tracker {
+    int height = 0;
+    qint64 start = 0;
+    qint64 tilde = 0; // the slot of '~'
+    qint64 next = 0;  // the next slot to look at
+    qint64 lastSlot = 0;
+    qint64 lastInked = 0;
+    double score = 0;
+    std::uint8_t badHistory = 0; // of the last eight slots, which ones looked like no glyph
+    int badOfEight = 0;
+    // Strokes cut by a boundary above row r of every glyph, for each r: the true alignment puts the
+    // boundaries where they cut the fewest.
+    std::array<long, maxHeight> cuts{};
+    int like = 0;                     // glyph-like slots since the start
+    std::array<int, 3> likeAtUsual{}; // ... at the usual sizes
+    int groupSeen = 0;                // the group of 32 glyphs being looked at
+    int groupLike = 0;
+    qint64 lastInkedBeforeGroup = 0;
+};
+
+} // namespace
+
+struct FontScan::Impl {
+    std::vector<int> heights;
+    int minHeight = maxHeight;
+    std::vector<std::uint8_t> buf;
+    qint64 bufStart = 0;
+    qint64 next = 0;                                // where the search for zero runs goes on
+    qint64 zeroRunStart = -1;                       // the zero run reaching `next`, if any
+    std::deque<std::pair<qint64, qint64>> zeroRuns; // found, not yet looked at
+    std::vector<Tracker> trackers;
+    std::vector<Found> found;
+
+    qint64 end() const { return bufStart + qint64(buf.size()); }
+    const std::uint8_t* ptr(qint64 pos) const { return buf.data() + (pos - bufStart); }
+    std::uint8_t at(qint64 pos) const { return buf[std::size_t(pos - bufStart)]; }
+    bool slotExists(qint64 s, int h) const { return s >= bufStart && s + h <= end(); }
+
+    // Finds the zero runs that end before `limit` and looks at each.
+    void searchZeroRuns(qint64 limit) {
+        qint64 p = next;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (minHeight >= 8) {
+                // A run of 8 or more zero bytes shows in the aligned words it touches: a zero word, or the
+                // zero bytes at the end of one word and the start of the next.
+                for (; p < limit && p % 8 != 0; ++p) zeroByte(p);
+                for (; p + 8 <= limit; p += 8) {
+                    std::uint64_t w;
+                    std::memcpy(&w, ptr(p), 8);
+                    if (w == 0) {
+                        if (zeroRunStart < 0) zeroRunStart = p;
+                        continue;
+                    }
+                    const int low = std::countr_zero(w) / 8, high = std::countl_zero(w) / 8;
+                    if (zeroRunStart >= 0 || low > 0)
+                        zeroRunEnds(zeroRunStart >= 0 ? zeroRunStart : p, p + low);
+                    zeroRunStart = high > 0 ? p + 8 - high : -1;
+                }
+            }
+        }
+        for (; p < limit; ++p) zeroByte(p);
+        next = p;
+    }
+
+    void zeroByte(qint64 p) {
+        if (at(p) == 0) {
+            if (zeroRunStart < 0) zeroRunStart = p;
+        } else if (zeroRunStart >= 0) {
+            zeroRunEnds(zeroRunStart, p);
+        }
+    }
+
+    void zeroRunEnds(qint64 from, qint64 to) {
+        zeroRunStart = -1;
+        if (to - from >= minHeight) zeroRuns.push_back({from, to});
+    }
+
+    // Looks at the zero runs the search has passed far enough to know the zero runs after them.
+    void lookAtZeroRuns(bool atEnd) {
+        while (!zeroRuns.empty() && (atEnd || zeroRuns.front().second + lookahead <= next)) {
+            const auto [from, to] = zeroRuns.front();
+            for (const int h : heights) {
+                if (to - from < h) continue;
+                const auto blocker = std::find_if(zeroRuns.begin() + 1, zeroRuns.end(), [h](const auto& run) {
+                    return run.second - run.first >= h;
+                });
+                for (qint64 k = 0; k < h && k <= to - from - h; ++k) {
+                    const qint64 space = to - h - k;
+                    if (blocker == zeroRuns.end() || !blankSlotIn(*blocker, space, h))
+                        spaceCandidate(space, h);
+                }
+            }
+            zeroRuns.pop_front();
+        }
+    }
+
+    // Whether the zero run holds a blank slot among the 94 after the one at `space`: the glyphs after a
+    // space are never blank.
+    static bool blankSlotIn(const std::pair<qint64, qint64>& run, qint64 space, int h) {
+        const qint64 first = space + (run.first - space + h - 1) / h * h;
+        return first + h <= run.second && first <= space + qint64(inkedPrintable) * h;
+    }
+
+    // s is the last blank slot of a zero run at its alignment: a space if 94 glyphs that are not blank
+    // follow, nearly all of them good and glyph-like.
+    void spaceCandidate(qint64 space, int h) {
+        int bad = 0, unlike = 0;
+        for (int j = 1; j <= inkedPrintable; ++j) {
+            const qint64 s = space + qint64(j) * h;
+            if (!slotExists(s, h)) return;
+            const Slot c = classify(ptr(s), h);
+            if (c == Slot::blank || (c == Slot::bad && ++bad > maxBadPrintable)) return;
+            if (!glyphLike(ptr(s), h, c) && ++unlike > maxUnlikePrintable) return;
+        }
+        const double score = printableAsciiScore(ptr(space), h);
+        if (score < fontListingScore) return;
+        qint64 start = space - qint64(glyphsBeforeSpace) * h;
+        if (!slotExists(start, h) || !mostlyGlyphs(start, space, h)) start = space;
+        endRunsAt(start, h);
+        Tracker t;
+        t.height = h;
+        t.start = t.next = start;
+        t.tilde = space + qint64(inkedPrintable) * h;
+        t.lastSlot = t.lastInked = t.lastInkedBeforeGroup = t.tilde;
+        t.score = score;
+        trackers.push_back(t);
+    }
+
+    // Whether at most half of the slots from `from` to `to` look like no glyph.
+    bool mostlyGlyphs(qint64 from, qint64 to, int h) const {
+        int bad = 0, count = 0;
+        for (qint64 p = from; p < to; p += h, ++count) bad += classify(ptr(p), h) == Slot::bad;
+        return 2 * bad <= count;
+    }
+
+    // A run that goes on at the same height and alignment into a font that starts at `start` ends there.
+    void endRunsAt(qint64 start, int h) {
+        for (Tracker& t : trackers) {
+            if (t.height != h || (start - t.start) % h != 0 || t.start >= start || t.next <= start) continue;
+            t.lastSlot = std::min(t.lastSlot, start - h);
+            t.lastInked = std::min(t.lastInked, start - h);
+            finishRun(t);
+        }
+        dropFinished();
+    }
+
+    void advance(Tracker& t) {
+        const int h = t.height;
+        while (t.height && t.next + h <= end()) {
+            follow(t, t.next);
+            t.next += h;
+        }
+    }
+
+    void follow(Tracker& t, qint64 s) {
+        const int h = t.height;
+        const std::uint8_t* rows = ptr(s);
+        const Slot c = classify(rows, h);
+        t.lastSlot = s;
+        for (int r = s > 0 ? 0 : 1; r < h; ++r) t.cuts[std::size_t(r)] += cutAcross(at(s + r - 1), at(s + r));
+        const bool like = glyphLike(rows, h, c);
+        t.like += like;
+        if (c == Slot::good && like) t.lastInked = std::max(t.lastInked, s);
+        const qint64 index = (s - t.start) / h;
+        for (std::size_t u = 0; u < usualSizes.size(); ++u)
+            if (index + 1 == usualSizes[u]) t.likeAtUsual[u] = t.like;
+        if (s <= t.tilde) return;
+
+        const bool bad = c == Slot::bad;
+        t.badOfEight += (bad ? 1 : 0) - (t.badHistory >> 7);
+        t.badHistory = std::uint8_t(t.badHistory << 1 | (bad ? 1 : 0));
+        ++t.groupSeen;
+        t.groupLike += like;
+        if (t.badOfEight >= maxBadOfEight) {
+            finishRun(t);
+            return;
+        }
+        if ((index + 1) % groupGlyphs == 0) {
+            // A group of 32 where most slots are not glyph-like is past the font's end.
+            if (t.groupSeen >= groupGlyphs / 4 && t.groupLike * 5 < t.groupSeen * 3) {
+                t.lastSlot = s - qint64(t.groupSeen) * h;
+                t.lastInked = std::min(t.lastInked, t.lastInkedBeforeGroup);
+                finishRun(t);
+                return;
+            }
+            t.groupSeen = t.groupLike = 0;
+            t.lastInkedBeforeGroup = t.lastInked;
+        }
+        if (s - t.lastInked > qint64(maxBlankTail) * h) finishRun(t);
+    }
+
+    void finishRun(Tracker& t) {
+        const int h = t.height;
+        if (!h) return;
+        t.height = 0; // finished
+        int glyphs = int((t.lastInked - t.start) / h + 1);
+        const int seen = int((t.lastSlot - t.start) / h + 1);
+        // A font's last glyphs may be blank; where the run went on, it fills up to the usual size. A few
+        // glyphs past a usual size that mostly look like no glyph are the data after the font.
+        for (std::size_t u = 0; u < usualSizes.size(); ++u) {
+            const int usual = usualSizes[u];
+            if (glyphs < usual && usual - glyphs <= usual / 16 && seen >= usual) glyphs = usual;
+            if (glyphs > usual && glyphs - usual <= usual / 16 &&
+                2 * (t.like - t.likeAtUsual[u]) < glyphs - usual)
+                glyphs = usual;
+        }
+        // The boundary that cuts the fewest strokes, nearest to this run's own on a tie; a run read a few
+        // rows off moves there.
+        auto shiftOf = [h](int r) { return r <= h / 2 ? r : r - h; };
+        int best = 0;
+        for (int r = 1; r < h; ++r) {
+            const long a = t.cuts[std::size_t(r)], b = t.cuts[std::size_t(best)];
+            if (a < b || (a == b && std::abs(shiftOf(r)) < std::abs(shiftOf(best)))) best = r;
+        }
+        const qint64 offset = std::max<qint64>(0, t.start + shiftOf(best));
+        found.push_back({{offset, h, glyphs, t.score}, best == 0});
+    }
+
+    void dropFinished() {
+        trackers.erase(
+            std::remove_if(trackers.begin(), trackers.end(), [](const Tracker& t) { return t.height == 0; }),
+            trackers.end());
+    }
+
+    void advanceAll() {
+        for (std::size_t i = 0; i < trackers.size(); ++i) advance(trackers[i]);
+        dropFinished();
+    }
+
+    void dropConsumed() {
+        qint64 keepFrom = next - lookback;
+        for (const Tracker& t : trackers) keepFrom = std::min(keepFrom, t.next - 1);
+        keepFrom = std::max(keepFrom, bufStart);
+        if (keepFrom - bufStart < qint64(buf.size() / 2)) return;
+        buf.erase(buf.begin(), buf.begin() + (keepFrom - bufStart));
+        bufStart = keepFrom;
+    }
+};
+
+std::vector<int> fontHeights(std::optional<int> extraHeight) {
+    std::vector<int> heights{8, 14, 16};
+    if (extraHeight && *extraHeight >= 1 && *extraHeight <= maxHeight &&
+        std::find(heights.begin(), heights.end(), *extraHeight) == heights.end())
+        heights.push_back(*extraHeight);
+    return heights;
+}
+
+FontScan::FontScan(const std::vector<int>& heights) : impl_(std::make_unique<Impl>()) {
+    for (const int h : heights)
+        if (h >= 1 && h <= maxHeight) {
+            impl_->heights.push_back(h);
+            impl_->minHeight = std::min(impl_->minHeight, h);
+        }
+}
+
+FontScan::~FontScan() = default;
+
+void FontScan::feed(const std::uint8_t* bytes, std::size_t size) {
+    Impl& d = *impl_;
+    d.buf.insert(d.buf.end(), bytes, bytes + size);
+    d.searchZeroRuns(d.end());
+    d.lookAtZeroRuns(false);
+    d.advanceAll();
+    d.dropConsumed();
+}
+
+namespace {
+
+qint64 overlap(const FontCandidate& a, const FontCandidate& b) {
+    const qint64 from = std::max(a.offset, b.offset);
+    const qint64 to =
+        std::min(a.offset + qint64(a.glyphs) * a.height, b.offset + qint64(b.glyphs) * b.height);
+    return std::max<qint64>(0, to - from);
+}
+
+bool sameRun(const FontCandidate& a, const FontCandidate& b) {
+    const qint64 smaller = std::min(qint64(a.glyphs) * a.height, qint64(b.glyphs) * b.height);
+    return 2 * overlap(a, b) > smaller;
+}
+
+// One candidate a run: of the readings of one run at one height, one that was read at the alignment that
+// cuts the fewest strokes, if any was, and the best scoring; across heights, the best score.
+std::vector<FontCandidate> choose(std::vector<Found> found) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.candidate.score > b.candidate.score; });
+    std::vector<Found> kept;
+    for (const Found& f : found) {
+        auto same = std::find_if(kept.begin(), kept.end(),
+                                 [&](const Found& k) { return sameRun(k.candidate, f.candidate); });
+        if (same == kept.end()) kept.push_back(f);
+        else if (same->candidate.height == f.candidate.height && f.aligned && !same->aligned) *same = f;
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Found& a, const Found& b) { return a.candidate.score > b.candidate.score; });
+    std::vector<FontCandidate> result;
+    for (const Found& k : kept)
+        if (k.candidate.score >= fontListingScore && int(result.size()) < maxFontCandidates)
+            result.push_back(k.candidate);
+    return result;
+}
+
+} // namespace
+
+std::vector<FontCandidate> FontScan::finish() {
+    Impl& d = *impl_;
+    d.searchZeroRuns(d.end());
+    if (d.zeroRunStart >= 0) d.zeroRunEnds(d.zeroRunStart, d.end());
+    d.lookAtZeroRuns(true);
+    d.advanceAll();
+    for (Tracker& t : d.trackers) d.finishRun(t);
+    d.trackers.clear();
+    return choose(std::move(d.found));
+}
+
+std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::optional<int> extraHeight,
+                                                    QString* error, std::size_t blockSize) {
+    auto fail = [&](const QString& why) -> std::optional<std::vector<FontCandidate>> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (!info.exists()) return fail(QStringLiteral("no such file"));
+    if (!info.isFile()) return fail(QStringLiteral("not a regular file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    FontScan scan(fontHeights(extraHeight));
+    std::vector<std::uint8_t> block(std::max<std::size_t>(blockSize, 1));
+    for (;;) {
+        const qint64 n = file.read(reinterpret_cast<char*>(block.data()), qint64(block.size()));
+        if (n < 0) return fail(file.errorString());
+        if (n == 0) break;
+        scan.feed(block.data(), std::size_t(n));
+    }
+    return scan.finish();
+}
+
+std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> extraHeight) {
+    const auto found = findFonts(path, extraHeight);
+    if (!found || found->empty() || found->front().score < fontScoreThreshold) return std::nullopt;
+    return found->front();
+}
+
+int runFindFonts(const QString& path, std::optional<int> extraHeight, QTextStream& out, QTextStream& err) {
+    QString error;
+    const auto found = findFonts(path, extraHeight, &error);
+    if (!found) {
+        err << QStringLiteral("Cannot read %1: %2").arg(path, error) << Qt::endl;
+        return 1;
+    }
+    out << "offset\theight\tglyphs\tscore\n";
+    for (const FontCandidate& c : *found)
+        out << QStringLiteral("0x%1\t%2\t%3\t%4\n")
+                   .arg(QString::number(c.offset, 16).toUpper())
+                   .arg(c.height)
+                   .arg(c.glyphs)
+                   .arg(c.score, 0, 'f', 2);
+    out.flush();
+    return 0;
+}

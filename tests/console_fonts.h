@@ -1,0 +1,48 @@
+#pragma once
+// The console fonts Debian installs (console-setup-linux, /usr/share/consolefonts/*.psf.gz), unpacked
+// with zlib: glyphs 8 pixels wide, `height` bytes each, in the font's own order.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <optional>
+#include <zlib.h>
+
+struct ConsoleFont {
+    QString name;
+    int height = 0;
+    int glyphCount = 0;
+    QByteArray glyphs;
+};
+
+inline std::optional<ConsoleFont> readConsoleFont(const QString& name) {
+    const QString path = QStringLiteral("/usr/share/consolefonts/") + name + QStringLiteral(".psf.gz");
+    gzFile file = gzopen(QFile::encodeName(path).constData(), "rb");
+    if (!file) return std::nullopt;
+    QByteArray data;
+    char chunk[65536];
+    int n = 0;
+    while ((n = gzread(file, chunk, sizeof chunk)) > 0) data.append(chunk, n);
+    gzclose(file);
+    auto word = [&](int at) {
+        return quint32(quint8(data[at])) | quint32(quint8(data[at + 1])) << 8 |
+               quint32(quint8(data[at + 2])) << 16 | quint32(quint8(data[at + 3])) << 24;
+    };
+    ConsoleFont font{name, 0, 0, {}};
+    qsizetype first = 0;
+    if (data.size() >= 4 && quint8(data[0]) == 0x36 && quint8(data[1]) == 0x04) { // PSF1
+        font.height = quint8(data[3]);
+        font.glyphCount = (quint8(data[2]) & 1) ? 512 : 256;
+        first = 4;
+    } else if (data.size() >= 32 && word(0) == 0x864AB572u && word(28) == 8) { // PSF2, 8 wide
+        first = qsizetype(word(8));
+        font.glyphCount = int(word(16));
+        font.height = int(word(24));
+        if (int(word(20)) != font.height) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (font.height <= 0 || data.size() < first + qsizetype(font.glyphCount) * font.height)
+        return std::nullopt;
+    font.glyphs = data.mid(first, qsizetype(font.glyphCount) * font.height);
+    return font;
+}

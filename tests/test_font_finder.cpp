@@ -1,0 +1,284 @@
+// The font finder on files made here: console fonts embedded at odd offsets into code-like bytes, random
+// bytes and zeros, several in one file, across the scan's block boundaries; and data with no font in it.
+#include "console_fonts.h"
+#include "rom/font_finder.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <random>
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, unsigned seed) {
+    std::mt19937 random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& b : bytes) b = char(random() & 0xFF);
+    return bytes;
+}
+
+// Instruction-like bytes: opcodes, register bytes, small immediates and displacements full of zero bytes,
+// calls with short offsets, padding.
+QByteArray codeLikeBytes(qsizetype size, unsigned seed) {
+    std::mt19937 random(seed);
+    QByteArray code;
+    while (code.size() < size) {
+        const unsigned r = random();
+        switch (r % 6) {
+        case 0: code.append("\x48\x8b\x45", 3).append(char(0xF0 | (r >> 8 & 0xF))); break;
+        case 1:
+            code.append("\xc7\x45", 2).append(char(r >> 8)).append(char(r >> 16 & 0x1F)).append(3, '\0');
+            break;
+        case 2: code.append('\xe8').append(char(r >> 8)).append(char(r >> 16)).append(2, '\0'); break;
+        case 3: code.append("\x0f\x1f\x44\x00\x00", 5); break;
+        case 4: code.append("\x48\x83\xc4", 3).append(char(r >> 8 & 0x78)); break;
+        default: code.append(char(0x50 + (r >> 8 & 7))).append(char(0x89)).append(char(r >> 12)); break;
+        }
+    }
+    code.truncate(size);
+    return code;
+}
+
+QByteArray textBytes(qsizetype size, unsigned seed) {
+    static const char* const words[] = {
+        "the",   "font", "of",    "a",     "character", "generator", "is",    "read", "from",
+        "ROM",   "dump", "and",   "shown", "as",        "glyphs",    "8x8",   "with", "offsets",
+        "0x3FF", "in",   "rows;", "bytes", "-",         "each",      "pixel."};
+    std::mt19937 random(seed);
+    QByteArray text;
+    while (text.size() < size) {
+        text.append(words[random() % std::size(words)]);
+        text.append(random() % 11 == 0 ? '\n' : ' ');
+    }
+    text.truncate(size);
+    return text;
+}
+
+QByteArray surrounding(const QString& kind, qsizetype size, unsigned seed) {
+    if (kind == QLatin1String("code")) return codeLikeBytes(size, seed);
+    if (kind == QLatin1String("random")) return randomBytes(size, seed);
+    return QByteArray(size, '\0');
+}
+
+ConsoleFont font(const QString& name) {
+    const auto found = readConsoleFont(name);
+    if (!found) qFatal("console font %s missing: install console-setup-linux", qPrintable(name));
+    return *found;
+}
+
+struct Placed {
+    qint64 offset;
+    int height;
+    int glyphs;
+};
+
+// A file of `size` bytes of the given kind with the fonts written over it at their offsets.
+class Fixture {
+  public:
+    QString write(QByteArray bytes) {
+        const QString path = dir_.filePath(QString::number(count_++));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    QString withFonts(const QString& kind, qsizetype size, const QList<QPair<QString, qint64>>& fonts,
+                      QList<Placed>* placed) {
+        QByteArray bytes = surrounding(kind, size, 7);
+        for (const auto& [name, offset] : fonts) {
+            const ConsoleFont f = font(name);
+            bytes.replace(offset, f.glyphs.size(), f.glyphs);
+            placed->append({offset, f.height, f.glyphCount});
+        }
+        return write(bytes);
+    }
+
+  private:
+    QTemporaryDir dir_;
+    int count_ = 0;
+};
+
+std::vector<FontCandidate> find(const QString& path, std::optional<int> extra = std::nullopt,
+                                std::size_t blockSize = std::size_t(1) << 20) {
+    QString error;
+    const auto found = findFonts(path, extra, &error, blockSize);
+    if (!found) qFatal("cannot scan %s: %s", qPrintable(path), qPrintable(error));
+    return *found;
+}
+
+std::vector<FontCandidate> fonts(const std::vector<FontCandidate>& candidates) {
+    std::vector<FontCandidate> strong;
+    for (const FontCandidate& c : candidates)
+        if (c.score >= fontScoreThreshold) strong.push_back(c);
+    return strong;
+}
+
+QString describe(const std::vector<FontCandidate>& candidates) {
+    QStringList lines;
+    for (const FontCandidate& c : candidates)
+        lines << QStringLiteral("0x%1 h%2 n%3 %4")
+                     .arg(c.offset, 0, 16)
+                     .arg(c.height)
+                     .arg(c.glyphs)
+                     .arg(c.score);
+    return lines.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestFontFinder : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void findsFontAtItsOffset_data();
+    void findsFontAtItsOffset();
+    void findsEveryFontWhateverTheBlocks_data();
+    void findsEveryFontWhateverTheBlocks();
+    void extraHeight();
+    void noFontInData_data();
+    void noFontInData();
+    void listing();
+    void unreadableFile();
+};
+
+void TestFontFinder::findsFontAtItsOffset_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("offset");
+    const char* const names[] = {"Lat15-VGA8", "Lat15-VGA14", "Lat15-VGA16", "Lat2-Terminus16",
+                                 "Uni2-Fixed16"};
+    const char* const kinds[] = {"code", "random", "zeros"};
+    qint64 offset = 20001;
+    for (const char* name : names)
+        for (const char* kind : kinds) {
+            QTest::addRow("%s in %s at %lld", name, kind, offset) << name << kind << offset;
+            offset += 2 * 1009 + 1; // odd offsets in every phase of every height
+        }
+}
+
+// The one font of the file is the best candidate, at its first byte, its height and its length, and no
+// other candidate scores as a font.
+void TestFontFinder::findsFontAtItsOffset() {
+    QFETCH(QString, fontName);
+    QFETCH(QString, kind);
+    QFETCH(qint64, offset);
+    Fixture fixture;
+    QList<Placed> placed;
+    const QString path = fixture.withFonts(kind, offset + 40000, {{fontName, offset}}, &placed);
+    const auto found = fonts(find(path));
+    QVERIFY2(found.size() == 1, qPrintable(describe(found)));
+    QCOMPARE(found.front().offset, placed.front().offset);
+    QCOMPARE(found.front().height, placed.front().height);
+    QCOMPARE(found.front().glyphs, placed.front().glyphs);
+}
+
+void TestFontFinder::findsEveryFontWhateverTheBlocks_data() {
+    QTest::addColumn<int>("blockSize");
+    QTest::newRow("blocks of 4093") << 4093;
+    QTest::newRow("blocks of 64 KiB") << 65536;
+    QTest::newRow("one block") << (1 << 20);
+}
+
+// Three fonts in random bytes, the 8x16 one across 64 KiB and several smaller block boundaries, the 8x8
+// one across a 4093-byte block boundary.
+void TestFontFinder::findsEveryFontWhateverTheBlocks() {
+    QFETCH(int, blockSize);
+    Fixture fixture;
+    QList<Placed> placed;
+    const QString path = fixture.withFonts(QStringLiteral("random"), 300000,
+                                           {{QStringLiteral("Lat15-VGA8"), 4093 * 3 - 1001},
+                                            {QStringLiteral("Lat15-Fixed14"), 100003},
+                                            {QStringLiteral("Lat15-Terminus16"), 65536 - 2001}},
+                                           &placed);
+    auto found = fonts(find(path, std::nullopt, std::size_t(blockSize)));
+    QVERIFY2(found.size() == 3, qPrintable(describe(found)));
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(found[std::size_t(i)].offset, placed[i].offset);
+        QCOMPARE(found[std::size_t(i)].height, placed[i].height);
+        QCOMPARE(found[std::size_t(i)].glyphs, placed[i].glyphs);
+    }
+}
+
+// A font of 12 rows (an 8x16 one without its two top and two bottom rows) is found only when 12 is asked.
+void TestFontFinder::extraHeight() {
+    const ConsoleFont vga = font(QStringLiteral("Lat15-VGA16"));
+    QByteArray twelve;
+    for (int g = 0; g < vga.glyphCount; ++g) twelve.append(vga.glyphs.mid(qsizetype(g) * 16 + 2, 12));
+    QByteArray bytes = randomBytes(50000, 3);
+    const qint64 offset = 12345;
+    bytes.replace(offset, twelve.size(), twelve);
+    Fixture fixture;
+    const QString path = fixture.write(bytes);
+
+    const auto withTwelve = fonts(find(path, 12));
+    QVERIFY2(withTwelve.size() == 1, qPrintable(describe(withTwelve)));
+    QCOMPARE(withTwelve.front().offset, offset);
+    QCOMPARE(withTwelve.front().height, 12);
+    QCOMPARE(withTwelve.front().glyphs, vga.glyphCount);
+    const auto best = bestFont(path, 12);
+    QVERIFY(best);
+    QCOMPARE(best->offset, offset);
+    QVERIFY2(fonts(find(path)).empty(), qPrintable(describe(find(path))));
+    QVERIFY(!bestFont(path, std::nullopt));
+}
+
+void TestFontFinder::noFontInData_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray text = textBytes(1 << 20, 5);
+    QTest::newRow("random") << randomBytes(4 << 20, 11);
+    QTest::newRow("zeros") << QByteArray(4 << 20, '\0');
+    QTest::newRow("text") << text;
+    QTest::newRow("UTF-16 text") << QByteArray(
+        reinterpret_cast<const char*>(QString::fromLatin1(text).utf16()), text.size() * 2);
+    QTest::newRow("code-like") << codeLikeBytes(2 << 20, 13);
+    QTest::newRow("zlib-compressed code-like") << qCompress(codeLikeBytes(4 << 20, 17), 6);
+    QTest::newRow("zlib-compressed text") << qCompress(textBytes(4 << 20, 19), 9);
+    QFile ls(QStringLiteral("/bin/ls"));
+    QVERIFY(ls.open(QIODevice::ReadOnly));
+    QTest::newRow("ELF executable /bin/ls") << ls.readAll();
+}
+
+void TestFontFinder::noFontInData() {
+    QFETCH(QByteArray, bytes);
+    Fixture fixture;
+    const QString path = fixture.write(bytes);
+    const auto found = find(path, 12);
+    QVERIFY2(fonts(found).empty(), qPrintable(describe(found)));
+    QVERIFY(!bestFont(path, std::nullopt));
+}
+
+// The listing: a header, then the candidates with the offset in hexadecimal and the score to two decimals.
+void TestFontFinder::listing() {
+    Fixture fixture;
+    QList<Placed> placed;
+    const QString path = fixture.withFonts(QStringLiteral("random"), 60000,
+                                           {{QStringLiteral("Lat15-VGA14"), 0x2A3F}}, &placed);
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QCOMPARE(runFindFonts(path, std::nullopt, outStream, errStream), 0);
+    QVERIFY(err.isEmpty());
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("offset\theight\tglyphs\tscore"));
+    const QRegularExpression line(QStringLiteral("^0x2A3F\t14\t256\t(0\\.[6-9]\\d|1\\.00)$"));
+    QVERIFY2(line.match(lines[1]).hasMatch(), qPrintable(lines[1]));
+}
+
+void TestFontFinder::unreadableFile() {
+    Fixture fixture;
+    const QString missing = fixture.write({}) + QStringLiteral("-gone");
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QCOMPARE(runFindFonts(missing, std::nullopt, outStream, errStream), 1);
+    QVERIFY(out.isEmpty());
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY(err.contains(missing));
+    QVERIFY(!bestFont(missing, std::nullopt));
+}
+
+QTEST_GUILESS_MAIN(TestFontFinder)
+#include "test_font_finder.moc"
