@@ -94,16 +94,23 @@ void TestClipboard::copyWindow_data() {
     QTest::addColumn<int>("romBytes");
     QTest::addColumn<int>("scroll");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("glyphHeight");
 
-    QTest::newRow("1:1 at the top") << 1 << 0 << 4096 << 0 << QSize(256, 64);
-    QTest::newRow("1:1 grid at the top") << 1 << 1 << 4096 << 0 << QSize(289, 73);
-    QTest::newRow("2:1 at the top") << 2 << 0 << 4096 << 0 << QSize(512, 128);
-    QTest::newRow("2:1 grid at the top") << 2 << 1 << 4096 << 0 << QSize(578, 146);
-    QTest::newRow("2:1 grid at the bottom") << 2 << 1 << 4096 << 144 << QSize(578, 146);
-    QTest::newRow("1:1 at the bottom") << 1 << 0 << 4096 << 64 << QSize(256, 64);
-    QTest::newRow("2:1 off the step") << 2 << 0 << 4096 << 37 << QSize(512, 128);
-    QTest::newRow("2:1, ROM shorter than the view") << 2 << 0 << 1000 << 0 << QSize(512, 128);
-    QTest::newRow("1:1 grid, ROM shorter than the view") << 1 << 1 << 1000 << 0 << QSize(289, 73);
+    QTest::newRow("1:1 at the top") << 1 << 0 << 4096 << 0 << QSize(256, 64) << 8;
+    QTest::newRow("1:1 grid at the top") << 1 << 1 << 4096 << 0 << QSize(289, 73) << 8;
+    QTest::newRow("2:1 at the top") << 2 << 0 << 4096 << 0 << QSize(512, 128) << 8;
+    QTest::newRow("2:1 grid at the top") << 2 << 1 << 4096 << 0 << QSize(578, 146) << 8;
+    QTest::newRow("2:1 grid at the bottom") << 2 << 1 << 4096 << 144 << QSize(578, 146) << 8;
+    QTest::newRow("1:1 at the bottom") << 1 << 0 << 4096 << 64 << QSize(256, 64) << 8;
+    QTest::newRow("2:1 off the step") << 2 << 0 << 4096 << 37 << QSize(512, 128) << 8;
+    QTest::newRow("2:1, ROM shorter than the view") << 2 << 0 << 1000 << 0 << QSize(512, 128) << 8;
+    QTest::newRow("1:1 grid, ROM shorter than the view") << 1 << 1 << 1000 << 0 << QSize(289, 73) << 8;
+    // Eight rows of cells glyphHeight high, with the closing grid line.
+    QTest::newRow("16 rows, 2:1 grid, one row down") << 2 << 1 << 8192 << 34 << QSize(578, 274) << 16;
+    QTest::newRow("16 rows, 1:1 at the bottom") << 1 << 0 << 8192 << 128 << QSize(256, 128) << 16;
+    QTest::newRow("14 rows, 2:1, shorter than the view") << 2 << 0 << 2000 << 0 << QSize(512, 224) << 14;
+    QTest::newRow("1 row, 1:1 grid, off the step") << 1 << 1 << 4096 << 5 << QSize(289, 17) << 1;
+    QTest::newRow("32 rows, 2:1 grid") << 2 << 1 << 16384 << 66 << QSize(578, 530) << 32;
 }
 
 void TestClipboard::copyWindow() {
@@ -112,7 +119,8 @@ void TestClipboard::copyWindow() {
     QFETCH(int, romBytes);
     QFETCH(int, scroll);
     QFETCH(QSize, size);
-    ViewerFixture v;
+    QFETCH(int, glyphHeight);
+    ViewerFixture v(glyphHeight);
     v.load(ViewerFixture::patternRom(romBytes));
     v.arrange(zoom, gridOn, scroll);
     const QImage sheet = v.sheet();

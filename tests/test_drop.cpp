@@ -19,6 +19,7 @@ class TestDrop : public QObject {
     void drop_data();
     void drop();
     void dropReplacesTheViewedRom();
+    void dropStartsAtZero();
 
   private:
     // Sends a drag entering the main window and then the drop, as the toolkit delivers them, and runs
@@ -124,6 +125,21 @@ void TestDrop::dropReplacesTheViewedRom() {
     QVERIFY(!viewer_->platform.menuTicked(CmdFlipHorizontal));
     // The new sheet is drawn: 16 character rows at 2:1.
     QCOMPARE(viewer_->platform.images.handle(sheetImage)->size(), QSize(512, 256));
+}
+
+// The command line's offset is the command-line file's alone: a dropped file shows from its first byte.
+void TestDrop::dropStartsAtZero() {
+    const QByteArray bytes = ViewerFixture::patternRom(4096);
+    const QString path = viewer_->writeFile(QStringLiteral("pattern.rom"), bytes);
+    openPath(viewer_->state, viewer_->platform, path, 100);
+    QCOMPARE(viewer_->state.romOffset, 100);
+    QCOMPARE(viewer_->platform.windowTitle(mainWindow), programTitle + " - pattern.rom @ 0x64");
+
+    QCOMPARE(dragAndDrop({QUrl::fromLocalFile(path)}), std::pair(true, true));
+    QCOMPARE(viewer_->state.romOffset, 0);
+    QCOMPARE(viewer_->state.romSize, 4096);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(viewer_->state.romData.data()), 4096), bytes);
+    QCOMPARE(viewer_->platform.windowTitle(mainWindow), programTitle + " - pattern.rom");
 }
 
 QTEST_MAIN(TestDrop)

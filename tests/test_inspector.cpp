@@ -278,26 +278,39 @@ void TestInspector::closedIgnoresOptions() {
 // that character's cell in the new geometry.
 void TestInspector::zoomAndGridKeepTheCharacter_data() {
     QTest::addColumn<QList<int>>("commands");
-    QTest::newRow("1:1") << QList<int>{CmdZoom1};
-    QTest::newRow("grid on") << QList<int>{CmdGridToggle};
-    QTest::newRow("1:1, grid on") << QList<int>{CmdZoom1, CmdGridToggle};
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<QString>("range"); // of glyph 67, row 2 and column 3
+    const QString range8 = QStringLiteral("0x00218 - 0x0021F");
+    QTest::newRow("1:1") << QList<int>{CmdZoom1} << 8 << range8;
+    QTest::newRow("grid on") << QList<int>{CmdGridToggle} << 8 << range8;
+    QTest::newRow("1:1, grid on") << QList<int>{CmdZoom1, CmdGridToggle} << 8 << range8;
     QTest::newRow("grid on, 1:1, 2:1, grid off")
-        << QList<int>{CmdGridToggle, CmdZoom1, CmdZoom2, CmdGridToggle};
-    QTest::newRow("grid on, then a flip") << QList<int>{CmdGridToggle, CmdFlipVertical};
+        << QList<int>{CmdGridToggle, CmdZoom1, CmdZoom2, CmdGridToggle} << 8 << range8;
+    QTest::newRow("grid on, then a flip") << QList<int>{CmdGridToggle, CmdFlipVertical} << 8 << range8;
+    QTest::newRow("16 rows, grid on, 1:1, 2:1, grid off")
+        << QList<int>{CmdGridToggle, CmdZoom1, CmdZoom2, CmdGridToggle} << 16 << "0x00430 - 0x0043F";
+    QTest::newRow("14 rows, 1:1, grid on, a flip")
+        << QList<int>{CmdZoom1, CmdGridToggle, CmdFlipVertical} << 14 << "0x003AA - 0x003B7";
+    QTest::newRow("1 row, grid on, 1:1") << QList<int>{CmdGridToggle, CmdZoom1} << 1 << "0x00043 - 0x00043";
 }
 
 void TestInspector::zoomAndGridKeepTheCharacter() {
     QFETCH(QList<int>, commands);
-    ViewerFixture v;
+    QFETCH(int, glyphHeight);
+    QFETCH(QString, range);
+    ViewerFixture v(glyphHeight);
     const QByteArray rom = ViewerFixture::patternRom(4096);
     v.load(rom);
-    v.click(3 * 16 + 5, 2 * 16 + 5);
+    v.click(3 * 16 + 5, 2 * 2 * glyphHeight + 1);
+    QCOMPARE(v.platform.statusText(inspectorStatus), range);
     for (const int id : commands) {
         v.command(id);
+        const int zoom = v.state.zoom, gridOn = v.state.gridOn;
         QCOMPARE(QPoint(v.state.pickX, v.state.pickY),
-                 QPoint(3, 2) * zoomedCell(v.state.zoom, v.state.gridOn));
-        QCOMPARE(glyphPicture(v), expectedGlyph(rom, 67, v.state.mirrorBits, false, backgroundBlue));
-        QCOMPARE(v.platform.statusText(inspectorStatus), QStringLiteral("0x00218 - 0x0021F"));
+                 QPoint(3 * (8 + gridOn) * zoom, 2 * (glyphHeight + gridOn) * zoom));
+        QCOMPARE(glyphPicture(v),
+                 expectedGlyph(rom, 67, glyphHeight, v.state.mirrorBits, false, backgroundBlue));
+        QCOMPARE(v.platform.statusText(inspectorStatus), range);
     }
 }
 

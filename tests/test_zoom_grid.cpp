@@ -46,17 +46,27 @@ void TestZoomGrid::scrollKeepsTopRow_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("commands");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("glyphHeight");
 
-    QTest::newRow("1:1 from 48") << false << 48 << QList<int>{CmdZoom1} << 24;
-    QTest::newRow("1:1 then 2:1 from 48") << false << 48 << QList<int>{CmdZoom1, CmdZoom2} << 48;
-    QTest::newRow("grid on from 48") << false << 48 << QList<int>{CmdGridToggle} << 54;
+    QTest::newRow("1:1 from 48") << false << 48 << QList<int>{CmdZoom1} << 24 << 8;
+    QTest::newRow("1:1 then 2:1 from 48") << false << 48 << QList<int>{CmdZoom1, CmdZoom2} << 48 << 8;
+    QTest::newRow("grid on from 48") << false << 48 << QList<int>{CmdGridToggle} << 54 << 8;
     QTest::newRow("grid on then off from 48")
-        << false << 48 << QList<int>{CmdGridToggle, CmdGridToggle} << 48;
-    QTest::newRow("grid off at 2:1 from 17") << true << 17 << QList<int>{CmdGridToggle} << 16;
-    QTest::newRow("grid off at 2:1 from 18") << true << 18 << QList<int>{CmdGridToggle} << 16;
-    QTest::newRow("1:1 from an odd position truncates") << false << 49 << QList<int>{CmdZoom1} << 24;
+        << false << 48 << QList<int>{CmdGridToggle, CmdGridToggle} << 48 << 8;
+    QTest::newRow("grid off at 2:1 from 17") << true << 17 << QList<int>{CmdGridToggle} << 16 << 8;
+    QTest::newRow("grid off at 2:1 from 18") << true << 18 << QList<int>{CmdGridToggle} << 16 << 8;
+    QTest::newRow("1:1 from an odd position truncates") << false << 49 << QList<int>{CmdZoom1} << 24 << 8;
     QTest::newRow("1:1, grid on, 2:1 from 48")
-        << false << 48 << QList<int>{CmdZoom1, CmdGridToggle, CmdZoom2} << 54;
+        << false << 48 << QList<int>{CmdZoom1, CmdGridToggle, CmdZoom2} << 54 << 8;
+    // Glyphs of other heights: row 3 of 16-row cells starts at 96 at 2:1, at 102 with the grid.
+    QTest::newRow("16 rows, 1:1 from 96") << false << 96 << QList<int>{CmdZoom1} << 48 << 16;
+    QTest::newRow("16 rows, grid on from 96") << false << 96 << QList<int>{CmdGridToggle} << 102 << 16;
+    QTest::newRow("16 rows, grid off at 2:1 from 35") << true << 35 << QList<int>{CmdGridToggle} << 33 << 16;
+    QTest::newRow("14 rows, 1:1, grid on, 2:1 from 56")
+        << false << 56 << QList<int>{CmdZoom1, CmdGridToggle, CmdZoom2} << 60 << 14;
+    QTest::newRow("1 row, grid on from 10") << false << 10 << QList<int>{CmdGridToggle} << 20 << 1;
+    QTest::newRow("32 rows, grid on and off from 128")
+        << false << 128 << QList<int>{CmdGridToggle, CmdGridToggle} << 128 << 32;
 }
 
 void TestZoomGrid::scrollKeepsTopRow() {
@@ -64,8 +74,9 @@ void TestZoomGrid::scrollKeepsTopRow() {
     QFETCH(int, start);
     QFETCH(QList<int>, commands);
     QFETCH(int, expected);
-    ViewerFixture v;
-    v.load(ViewerFixture::patternRom(8192));
+    QFETCH(int, glyphHeight);
+    ViewerFixture v(glyphHeight);
+    v.load(ViewerFixture::patternRom(32768)); // tall enough to scroll at every glyph height
     if (gridFirst) v.command(CmdGridToggle);
     v.platform.setVerticalPosition(start);
     QCOMPARE(v.platform.verticalPosition(), start);
@@ -76,7 +87,7 @@ void TestZoomGrid::scrollKeepsTopRow() {
         QCOMPARE(v.state.savedScrollY, before);
     }
     QCOMPARE(v.platform.verticalPosition(), expected);
-    QCOMPARE(v.platform.scrollStep(), zoomedCell(v.state.zoom, v.state.gridOn));
+    QCOMPARE(v.platform.scrollStep(), (glyphHeight + v.state.gridOn) * v.state.zoom);
 }
 
 // Choosing the zoom in force is no change: nothing is laid out, saved, scrolled or ticked.
