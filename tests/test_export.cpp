@@ -235,6 +235,15 @@ void TestExport::refusedExportChangesNothing_data() {
                             << "--zoom wants 1 or 2, not '3'.";
     QTest::newRow("zoom without a value")
         << QStringList{"--export", png, rom, "--zoom"} << 2 << "Missing value after '--zoom'.";
+    for (const char* bad : {"-1", "0x", "12abc"})
+        QTest::addRow("offset %s", bad)
+            << QStringList{QStringLiteral("--offset=") + bad, "--export", png, rom} << 2
+            << QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, not '%1'.")
+                   .arg(bad);
+    for (const char* bad : {"0", "33", "abc"})
+        QTest::addRow("glyph height %s", bad)
+            << QStringList{"--glyph-height", bad, "--export", png, rom} << 2
+            << QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.").arg(bad);
     QTest::newRow("grid colour xyz") << QStringList{"--grid-colour", "xyz", "--export", png, rom} << 2
                                      << "--grid-colour wants six hexadecimal digits RRGGBB, not 'xyz'.";
     QTest::newRow("grid colour of five digits")
