@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -74,8 +76,8 @@ std::vector<RowRange> splitRows(int height, int bands) {
 std::optional<std::vector<std::uint32_t>> paletteOf(const QImage& src, const std::vector<RowRange>& ranges) {
     std::vector<std::vector<std::uint32_t>> found(ranges.size());
     if (!runBands(int(ranges.size()), [&](int i) {
-            found[std::size_t(i)] =
-                coloursOfRows(src, ranges[std::size_t(i)].first, ranges[std::size_t(i)].end);
+            const RowRange rows = ranges[std::size_t(i)];
+            found[std::size_t(i)] = coloursOfRows(src, rows.first, rows.end);
         }))
         throw std::bad_alloc();
     std::vector<std::uint32_t> colours;
@@ -154,62 +156,95 @@ class RowPacker {
     std::vector<std::uint8_t> indices_; // one row's indices, padded with 0 to whole bytes
 };
 
-constexpr std::uint8_t filterUp = 2;
+constexpr std::uint8_t filterNone = 0, filterUp = 2;
+// Rows are filtered a few at a time into a buffer that stays in the core's cache while zlib reads it.
+constexpr std::size_t chunkBytes = 64 * 1024;
+
+// Output memory that is only touched where zlib writes: the bound is far above what rows compress to.
+struct Deflated {
+    std::unique_ptr<Bytef[]> bytes;
+    std::size_t size = 0;
+};
 
 // A run of rows, filtered and compressed on its own thread into a piece of one deflate stream: every band
 // but the last ends on a byte boundary without closing the stream, so the pieces join end to end.
 struct Band {
     RowRange rows;
     bool last = false;
-    std::vector<std::uint8_t> deflated;
+    Deflated deflated;
     uLong adler = 0;
     uLong length = 0;
 };
 
-// Filtered "up", a row equal to the one above is all zeros, which run-length compression turns into almost
-// nothing at a fraction of the cost of a full search; such a row is not even packed.
-std::vector<std::uint8_t> filterRows(const QImage& image, const std::vector<std::uint32_t>& colours,
-                                     int depth, RowRange rows) {
-    RowPacker packer(colours, depth, image.width());
-    const auto rowBytes = std::size_t(RowPacker::rowBytes(depth, image.width()));
-    std::vector<std::uint8_t> prior(rowBytes, 0);
-    if (rows.first > 0) {
-        const std::uint8_t* above = packer.pack(scan(image, rows.first - 1));
-        std::copy(above, above + rowBytes, prior.begin());
+// Filters rows into a reused buffer. A row equal to the one above is filtered "up", which makes it all
+// zeros: run-length compression turns those into almost nothing, and such a row is not even packed. Any
+// other row goes unfiltered: a sheet's rows then hold a handful of byte values that compress better than
+// their differences to the row above, and at no cost.
+class RowFilter {
+  public:
+    RowFilter(const QImage& image, const std::vector<std::uint32_t>& colours, int depth)
+        : image_(image), packer_(colours, depth, image.width()),
+          rowBytes_(std::size_t(RowPacker::rowBytes(depth, image.width()))),
+          rowsPerChunk_(std::max<std::size_t>(1, chunkBytes / (rowBytes_ + 1))),
+          chunk_((rowBytes_ + 1) * rowsPerChunk_) {}
+
+    // Rows [first, first + count) filtered, at most one chunk of them; `count` is cut to what fits.
+    std::pair<const std::uint8_t*, std::size_t> filter(int first, int& count) {
+        count = int(std::min<std::size_t>(std::size_t(count), rowsPerChunk_));
+        std::uint8_t* out = chunk_.data();
+        for (int y = first; y < first + count; ++y, out += rowBytes_) {
+            if (repeatsRowAbove(image_, y)) {
+                *out++ = filterUp;
+                std::fill(out, out + rowBytes_, 0);
+                continue;
+            }
+            *out++ = filterNone;
+            const std::uint8_t* raw = packer_.pack(scan(image_, y));
+            std::copy(raw, raw + rowBytes_, out);
+        }
+        return {chunk_.data(), std::size_t(out - chunk_.data())};
     }
-    std::vector<std::uint8_t> filtered((rowBytes + 1) * std::size_t(rows.end - rows.first), 0);
-    std::uint8_t* out = filtered.data();
-    for (int y = rows.first; y < rows.end; ++y, out += rowBytes) {
-        *out++ = filterUp;
-        if (repeatsRowAbove(image, y)) continue; // the zeros are there already
-        const std::uint8_t* raw = packer.pack(scan(image, y));
-        for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(raw[i] - prior[i]);
-        std::copy(raw, raw + rowBytes, prior.begin());
-    }
-    return filtered;
-}
+
+    std::size_t filteredBytes(int rows) const { return (rowBytes_ + 1) * std::size_t(rows); }
+
+  private:
+    const QImage& image_;
+    RowPacker packer_;
+    std::size_t rowBytes_;
+    std::size_t rowsPerChunk_;
+    std::vector<std::uint8_t> chunk_;
+};
 
 void compressBand(const QImage& image, const std::vector<std::uint32_t>& colours, int depth, Band& band) {
     allocationCheckpoint(Resource::band);
-    const std::vector<std::uint8_t> filtered = filterRows(image, colours, depth, band.rows);
-    band.length = uLong(filtered.size());
-    band.adler = adler32(adler32(0, nullptr, 0), filtered.data(), uInt(filtered.size()));
-
+    RowFilter filter(image, colours, depth);
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
     const struct End {
         z_stream& z;
         ~End() { deflateEnd(&z); }
     } end{z};
-    band.deflated.resize(deflateBound(&z, uLong(filtered.size())) + 64);
-    z.next_in = const_cast<Bytef*>(filtered.data());
-    z.avail_in = uInt(filtered.size());
-    z.next_out = band.deflated.data();
-    z.avail_out = uInt(band.deflated.size());
+    const std::size_t bound =
+        deflateBound(&z, uLong(filter.filteredBytes(band.rows.end - band.rows.first))) + 64;
+    band.deflated.bytes.reset(new Bytef[bound]);
+    z.next_out = band.deflated.bytes.get();
+    z.avail_out = uInt(bound);
+    band.adler = adler32(0, nullptr, 0);
+    // The bound leaves room for all of it, so a call that does not take everything can only be short of
+    // memory.
+    for (int y = band.rows.first; y < band.rows.end;) {
+        int count = band.rows.end - y;
+        const auto [filtered, size] = filter.filter(y, count);
+        y += count;
+        band.adler = adler32(band.adler, filtered, uInt(size));
+        z.next_in = const_cast<Bytef*>(filtered);
+        z.avail_in = uInt(size);
+        if (deflate(&z, Z_NO_FLUSH) != Z_OK || z.avail_in != 0) throw std::bad_alloc();
+    }
+    band.length = z.total_in;
     const int result = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool ok = band.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
-    if (!ok) throw std::bad_alloc(); // the bound leaves room for all of it, so only memory can be short
-    band.deflated.resize(z.total_out);
+    if (band.last ? result != Z_STREAM_END : result != Z_OK) throw std::bad_alloc();
+    band.deflated.size = z.total_out;
 }
 
 // Writes into a block of memory sized beforehand.
@@ -247,7 +282,7 @@ void endChunk(Writer& w, std::size_t length) {
 QByteArray assemblePng(int width, int height, int depth, const std::vector<std::uint32_t>& colours,
                        const std::vector<Band>& bands) {
     std::size_t deflated = 0;
-    for (const Band& band : bands) deflated += band.deflated.size();
+    for (const Band& band : bands) deflated += band.deflated.size;
     const std::size_t idat = 2 + deflated + 4, palette = 3 * colours.size();
     const std::size_t total =
         8 + (chunkOverhead + 13) + (chunkOverhead + palette) + (chunkOverhead + idat) + chunkOverhead;
@@ -277,7 +312,7 @@ QByteArray assemblePng(int width, int height, int depth, const std::vector<std::
     w.bytes("\x78\x01", 2); // deflate with a 32 KiB window, fastest level
     uLong adler = adler32(0, nullptr, 0);
     for (const Band& band : bands) {
-        w.bytes(band.deflated.data(), band.deflated.size());
+        w.bytes(band.deflated.bytes.get(), band.deflated.size);
         adler = adler32_combine(adler, band.adler, z_off_t(band.length));
     }
     w.bigEndian(std::uint32_t(adler));
