@@ -13,6 +13,7 @@
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"
 #include "platform/dib_encoder.h"
+#include "platform/parallel_bands.h"
 #include "platform/picture_file.h"
 #include "platform/png_encoder.h"
 #include "platform/windowing.h"
@@ -22,7 +23,9 @@
 #include "sheet/zoom_grid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -35,7 +38,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -164,6 +166,13 @@ const QByteArray& encodedOnce(const QImage& picture, PictureFileType type) {
     return bytes;
 }
 
+// A paster (or a clipboard manager) taking both formats of what the last copy put on the clipboard.
+void pasteBoth() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    keep(data->data(QStringLiteral("image/bmp")));
+    keep(data->data(QStringLiteral("image/png")));
+}
+
 void registerLayout(int zoom, int gridOn) {
     Viewer& v = *viewer;
     ViewerState& s = v.state;
@@ -204,6 +213,10 @@ void registerLayout(int zoom, int gridOn) {
         [&] { keep(encodeBmp(v.image(sheetImage))); });
     add("Copy all: PNG", zoom, gridOn, sheet, nullptr, [&] { keep(encodePng(v.image(sheetImage))); });
     add("Copy all (command)", zoom, gridOn, sheet, nullptr, [&] { copyAll(s, p); });
+    add("Copy all, both pasted", zoom, gridOn, sheet, nullptr, [&] {
+        copyAll(s, p);
+        pasteBoth();
+    });
 
     // --export reads the file, draws the sheet, encodes it as "Copy all" does and writes it through a
     // temporary file: it is held to renderSheet + "Copy all: PNG" (or BMP) + the file write of its bytes.
@@ -235,6 +248,10 @@ void registerLayout(int zoom, int gridOn) {
         [&] { keep(encodePng(v.image(clipImage))); });
     add("Copy window (command)", zoom, gridOn, windowBytes(zoom, gridOn), nullptr,
         [&] { copyVisible(s, p); });
+    add("Copy window, both pasted", zoom, gridOn, windowBytes(zoom, gridOn), nullptr, [&] {
+        copyVisible(s, p);
+        pasteBoth();
+    });
 
     auto ensureGlyph = [&] {
         if (!inspectorOpen(p)) v.inspect();
@@ -345,8 +362,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     Viewer v;
     viewer = &v;
-    std::printf("ROM of %d bytes, %u hardware threads; medians of %s\n", romSize,
-                std::max(1u, std::thread::hardware_concurrency()), quick ? "one run" : "the repetitions");
+    std::printf("ROM of %d bytes, run on %d cores (the process's CPU affinity); medians of %s\n", romSize,
+                usableCores(), quick ? "one run" : "the repetitions");
     for (const int zoom : {1, 2})
         for (const int gridOn : {0, 1}) registerLayout(zoom, gridOn);
     registerBaselines();

@@ -1,5 +1,6 @@
 // The viewer's own start-up, then the largest ROM opened at 2:1 with the grid on and "Copy all" done, all
-// through the real handlers; exits when the window has shown that state. Run under GNU time for the peak
+// through the real handlers, and both formats taken from the clipboard as a paster or a clipboard manager
+// takes them; exits when the window has shown that state. Run under GNU time for the peak
 // resident memory.
 //
 //   peak_driver ROM_FILE
@@ -11,6 +12,8 @@
 #include "sheet/zoom_grid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTimer>
 #include <cstdio>
 
@@ -32,6 +35,10 @@ int main(int argc, char** argv) {
             zoom2Command(state, platform);
             if (!state.gridOn) gridToggleCommand(state, platform);
             copyAll(state, platform);
+            const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+            if (!copied || copied->data(QStringLiteral("image/bmp")).isEmpty() ||
+                copied->data(QStringLiteral("image/png")).isEmpty())
+                status = 1;
             // exit(), not quit(): quit() asks the windows to close, and the viewer answers a close with an
             // event.
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
