@@ -136,6 +136,7 @@ class TestFontFinder : public QObject {
     void findsFontAtItsOffset();
     void findsEveryFontWhateverTheBlocks_data();
     void findsEveryFontWhateverTheBlocks();
+    void fontsBackToBack();
     void extraHeight();
     void noFontInData_data();
     void noFontInData();
@@ -196,6 +197,27 @@ void TestFontFinder::findsEveryFontWhateverTheBlocks() {
     QVERIFY2(found.size() == 3, qPrintable(describe(found)));
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(found[std::size_t(i)].offset, placed[i].offset);
+        QCOMPARE(found[std::size_t(i)].height, placed[i].height);
+        QCOMPARE(found[std::size_t(i)].glyphs, placed[i].glyphs);
+    }
+}
+
+// Three fonts of three heights one after the other in code, as a video BIOS holds them: each found whole,
+// none running on into the next.
+void TestFontFinder::fontsBackToBack() {
+    const qint64 first = 30001;
+    Fixture fixture;
+    QList<Placed> placed;
+    const QString path = fixture.withFonts(QStringLiteral("code"), 80000,
+                                           {{QStringLiteral("Lat15-VGA16"), first},
+                                            {QStringLiteral("Lat15-VGA14"), first + 256 * 16},
+                                            {QStringLiteral("Lat15-VGA8"), first + 256 * 16 + 256 * 14}},
+                                           &placed);
+    auto found = fonts(find(path));
+    QVERIFY2(found.size() == 3, qPrintable(describe(found)));
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(found[std::size_t(i)].offset, placed[i].offset);
         QCOMPARE(found[std::size_t(i)].height, placed[i].height);

@@ -67,6 +67,8 @@ int cutAcross(std::uint8_t above, std::uint8_t below) {
 struct Found {
     FontCandidate candidate;
     bool aligned = false; // no other alignment of the run's bytes cuts fewer strokes
+    qint64 space = 0;     // where its printable glyphs begin, and end
+    qint64 printableEnd = 0;
 };
 
 // A run followed from its first glyph after its printable glyphs were found.
@@ -83,6 +85,8 @@ struct Tracker {
     // Strokes cut by a boundary above row r of every glyph, for each r: the true alignment puts the
     // boundaries where they cut the fewest.
     std::array<long, maxHeight> cuts{};
+    std::vector<std::array<long, maxHeight>> cutsAtGroups; // ... after each whole group of 32 glyphs
+    qint64 limit = -1;                // where another font starts, if one was found after this one
     int like = 0;                     // glyph-like slots since the start
     std::array<int, 3> likeAtUsual{}; // ... at the usual sizes
     int groupSeen = 0;                // the group of 32 glyphs being looked at
@@ -188,7 +192,7 @@ struct FontScan::Impl {
         if (score < fontListingScore) return;
         qint64 start = space - qint64(glyphsBeforeSpace) * h;
         if (!slotExists(start, h) || !mostlyGlyphs(start, space, h)) start = space;
-        endRunsAt(start, h);
+        endRunsAt(start, h, score);
         Tracker t;
         t.height = h;
         t.start = t.next = start;
@@ -206,11 +210,18 @@ struct FontScan::Impl {
     }
 
     // A run that goes on at the same height and alignment into a font that starts at `start` ends there.
-    void endRunsAt(qint64 start, int h) {
+    // A run that goes on into another font, which starts at `start` after its printable glyphs, ends there:
+    // at once if it went past, else when it gets there.
+    void endRunsAt(qint64 start, int h, double score) {
         for (Tracker& t : trackers) {
-            if (t.height != h || (start - t.start) % h != 0 || t.start >= start || t.next <= start) continue;
-            t.lastSlot = std::min(t.lastSlot, start - h);
-            t.lastInked = std::min(t.lastInked, start - h);
+            const bool sameReading = t.height == h && (start - t.start) % h == 0;
+            if (t.start >= start || start <= t.tilde || (!sameReading && score < fontScoreThreshold))
+                continue;
+            const qint64 end = t.start + (start - t.start) / t.height * t.height;
+            if (t.limit < 0 || end < t.limit) t.limit = end;
+            if (t.next <= t.limit) continue;
+            t.lastSlot = std::min(t.lastSlot, t.limit - t.height);
+            t.lastInked = std::min(t.lastInked, t.limit - t.height);
             finishRun(t);
         }
         dropFinished();
@@ -219,6 +230,10 @@ struct FontScan::Impl {
     void advance(Tracker& t) {
         const int h = t.height;
         while (t.height && t.next + h <= end()) {
+            if (t.next == t.limit) {
+                finishRun(t);
+                return;
+            }
             follow(t, t.next);
             t.next += h;
         }
@@ -247,6 +262,7 @@ struct FontScan::Impl {
             finishRun(t);
             return;
         }
+        if ((index + 1) % groupGlyphs == 0) t.cutsAtGroups.push_back(t.cuts);
         if ((index + 1) % groupGlyphs == 0) {
             // A group of 32 where most slots are not glyph-like is past the font's end.
             if (t.groupSeen >= groupGlyphs / 4 && t.groupLike * 5 < t.groupSeen * 3) {
@@ -267,25 +283,33 @@ struct FontScan::Impl {
         t.height = 0; // finished
         int glyphs = int((t.lastInked - t.start) / h + 1);
         const int seen = int((t.lastSlot - t.start) / h + 1);
+        const bool limited = t.limit >= 0 && t.lastSlot + 2 * h >= t.limit;
         // A font's last glyphs may be blank; where the run went on, it fills up to the usual size. A few
         // glyphs past a usual size that mostly look like no glyph are the data after the font.
         for (std::size_t u = 0; u < usualSizes.size(); ++u) {
             const int usual = usualSizes[u];
-            if (glyphs < usual && usual - glyphs <= usual / 16 && seen >= usual) glyphs = usual;
-            if (glyphs > usual && glyphs - usual <= usual / 16 &&
-                2 * (t.like - t.likeAtUsual[u]) < glyphs - usual)
+            // Where the next font's readings cut it short, its exact start is sorted out among the results.
+            if (glyphs < usual && usual - glyphs <= usual / 16 && (seen >= usual || limited)) glyphs = usual;
+            const bool unlike = 2 * (t.like - t.likeAtUsual[u]) < glyphs - usual;
+            if (glyphs > usual && (glyphs - usual <= usual / 32 || (glyphs - usual <= usual / 16 && unlike)))
                 glyphs = usual;
         }
         // The boundary that cuts the fewest strokes, nearest to this run's own on a tie; a run read a few
         // rows off moves there.
         auto shiftOf = [h](int r) { return r <= h / 2 ? r : r - h; };
+        // Counted over the run's glyphs only, to the end of their last group of 32: not over what followed.
+        const std::size_t groups = std::size_t((glyphs + groupGlyphs - 1) / groupGlyphs);
+        const auto& cuts =
+            groups <= t.cutsAtGroups.size() && groups > 0 ? t.cutsAtGroups[groups - 1] : t.cuts;
         int best = 0;
         for (int r = 1; r < h; ++r) {
-            const long a = t.cuts[std::size_t(r)], b = t.cuts[std::size_t(best)];
+            const long a = cuts[std::size_t(r)], b = cuts[std::size_t(best)];
             if (a < b || (a == b && std::abs(shiftOf(r)) < std::abs(shiftOf(best)))) best = r;
         }
         const qint64 offset = std::max<qint64>(0, t.start + shiftOf(best));
-        found.push_back({{offset, h, glyphs, t.score}, best == 0});
+        const qint64 space = t.tilde - qint64(inkedPrintable) * h + shiftOf(best);
+        found.push_back(
+            {{offset, h, glyphs, t.score}, best == 0, space, space + qint64(printableGlyphs) * h});
     }
 
     void dropFinished() {
@@ -338,36 +362,37 @@ void FontScan::feed(const std::uint8_t* bytes, std::size_t size) {
 
 namespace {
 
-qint64 overlap(const FontCandidate& a, const FontCandidate& b) {
-    const qint64 from = std::max(a.offset, b.offset);
-    const qint64 to =
-        std::min(a.offset + qint64(a.glyphs) * a.height, b.offset + qint64(b.glyphs) * b.height);
-    return std::max<qint64>(0, to - from);
+// Two readings are of one font when their printable glyphs overlap by more than half.
+bool sameFont(const Found& a, const Found& b) {
+    const qint64 shared = std::min(a.printableEnd, b.printableEnd) - std::max(a.space, b.space);
+    return 2 * shared > std::min(a.printableEnd - a.space, b.printableEnd - b.space);
 }
 
-bool sameRun(const FontCandidate& a, const FontCandidate& b) {
-    const qint64 smaller = std::min(qint64(a.glyphs) * a.height, qint64(b.glyphs) * b.height);
-    return 2 * overlap(a, b) > smaller;
-}
-
-// One candidate a run: of the readings of one run at one height, one that was read at the alignment that
-// cuts the fewest strokes, if any was, and the best scoring; across heights, the best score.
+// One candidate a font: of the readings of one font at one height, one that was read at the alignment
+// that cuts the fewest strokes, if any was, and the best scoring; across heights, the best score. A run
+// that goes on into the next font found ends where that one starts.
 std::vector<FontCandidate> choose(std::vector<Found> found) {
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Found& a, const Found& b) { return a.candidate.score > b.candidate.score; });
+    auto byScore = [](const Found& a, const Found& b) { return a.candidate.score > b.candidate.score; };
+    std::stable_sort(found.begin(), found.end(), byScore);
     std::vector<Found> kept;
     for (const Found& f : found) {
-        auto same = std::find_if(kept.begin(), kept.end(),
-                                 [&](const Found& k) { return sameRun(k.candidate, f.candidate); });
+        if (f.candidate.score < fontListingScore) continue;
+        auto same = std::find_if(kept.begin(), kept.end(), [&](const Found& k) { return sameFont(k, f); });
         if (same == kept.end()) kept.push_back(f);
         else if (same->candidate.height == f.candidate.height && f.aligned && !same->aligned) *same = f;
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const Found& a, const Found& b) { return a.candidate.score > b.candidate.score; });
+    for (Found& k : kept) {
+        FontCandidate& c = k.candidate;
+        for (const Found& other : kept) {
+            const qint64 otherStart = other.candidate.offset;
+            if (otherStart <= c.offset || otherStart < k.printableEnd) continue;
+            c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / c.height));
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), byScore);
+    if (kept.size() > std::size_t(maxFontCandidates)) kept.resize(std::size_t(maxFontCandidates));
     std::vector<FontCandidate> result;
-    for (const Found& k : kept)
-        if (k.candidate.score >= fontListingScore && int(result.size()) < maxFontCandidates)
-            result.push_back(k.candidate);
+    for (const Found& k : kept) result.push_back(k.candidate);
     return result;
 }
 
