@@ -27,4 +27,9 @@ struct DropEvent {
     QString path;
 };
 
-using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent>;
+// The watched file changed on disk (written, replaced, removed or back again).
+struct FileChangedEvent {
+    QString path;
+};
+
+using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent, FileChangedEvent>;

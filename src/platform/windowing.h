@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/event_queue.h"
 #include "platform/events.h"
+#include "platform/file_watch.h"
 #include "platform/image_store.h"
 #include "platform/image_views.h"
 #include "platform/menus.h"
@@ -117,6 +118,11 @@ class Platform {
     std::optional<Event> takeEvent() { return events_.take(); }
     void discardEvents() { events_.clear(); }
 
+    // The file on disk whose changes post a FileChangedEvent; one at a time.
+    void watchFile(const QString& path) { fileWatch_.watch(path); }
+    void stopWatchingFile() { fileWatch_.stop(); }
+    QString watchedFile() const { return fileWatch_.path(); }
+
     // The message hook of one window: sees every wheel turn over that window and its children outside
     // the sheet scroller.
     void setMessageHook(int window, MessageHook hook);
@@ -134,4 +140,5 @@ class Platform {
     ImageViews views_{images, events_};
     StatusBars statusBars_;
     WheelRouting wheel_{windows_, scroller_};
+    FileWatch fileWatch_{events_};
 };

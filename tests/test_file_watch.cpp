@@ -1,0 +1,113 @@
+// Watching the shown file: writes in place, replacement by rename, removal and return each reach the loop as
+// one FileChangedEvent once the file is quiet; other files in the folder and an unchanged file give none.
+#include "platform/file_watch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int quietMs = 100;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every event posted until the queue has been quiet for several quiet periods after the first one.
+int changesSeen(EventQueue& queue, const QString& path) {
+    int seen = 0;
+    if (!QTest::qWaitFor([&] { return !queue.empty(); }, 5000)) return 0;
+    do {
+        while (auto event = queue.take()) {
+            const auto* change = std::get_if<FileChangedEvent>(&*event);
+            if (change && change->path == path) ++seen;
+        }
+        QTest::qWait(quietMs * 4);
+    } while (!queue.empty());
+    return seen;
+}
+
+} // namespace
+
+class TestFileWatch : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void tenWritesInARowAreOneChange() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        writeFile(path, "first");
+        EventQueue queue;
+        FileWatch watch(queue, quietMs);
+        watch.watch(path);
+        for (int i = 0; i < 10; ++i) writeFile(path, QByteArray(8 * (i + 1), char(i)));
+        QCOMPARE(changesSeen(queue, path), 1);
+        writeFile(path, "again, later");
+        QCOMPARE(changesSeen(queue, path), 1);
+    }
+
+    void replacementByRenameIsSeenAndStillWatched() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        writeFile(path, "first");
+        EventQueue queue;
+        FileWatch watch(queue, quietMs);
+        watch.watch(path);
+        for (int round = 0; round < 2; ++round) {
+            const QString temporary = dir.filePath(QStringLiteral("font.rom.new%1").arg(round));
+            writeFile(temporary, QByteArray(16, char('a' + round)));
+            QVERIFY(::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) ==
+                    0);
+            QCOMPARE(changesSeen(queue, path), 1);
+        }
+    }
+
+    void removalAndReturnAreEachAChange() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        writeFile(path, "first");
+        EventQueue queue;
+        FileWatch watch(queue, quietMs);
+        watch.watch(path);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(changesSeen(queue, path), 1);
+        QVERIFY(!FileWatch::stampOf(path).exists);
+        writeFile(path, "back again");
+        QCOMPARE(changesSeen(queue, path), 1);
+        writeFile(path, "and written in place after its return");
+        QCOMPARE(changesSeen(queue, path), 1);
+    }
+
+    void otherFilesAndAStoppedWatchGiveNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        writeFile(path, "first");
+        EventQueue queue;
+        FileWatch watch(queue, quietMs);
+        watch.watch(path);
+        writeFile(dir.filePath("other.rom"), "not the watched one");
+        QTest::qWait(quietMs * 4);
+        QVERIFY(queue.empty());
+        writeFile(path, "changed");
+        QCOMPARE(changesSeen(queue, path), 1);
+        QVERIFY(queue.empty());
+
+        watch.watch(dir.filePath("other.rom"));
+        QCOMPARE(watch.path(), QDir(dir.path()).absoluteFilePath("other.rom"));
+        writeFile(path, "the first file no longer counts");
+        writeFile(dir.filePath("other.rom"), "but this one does");
+        QCOMPARE(changesSeen(queue, watch.path()), 1);
+
+        watch.stop();
+        writeFile(dir.filePath("other.rom"), "stopped");
+        QTest::qWait(quietMs * 4);
+        QVERIFY(queue.empty());
+    }
+};
+
+QTEST_MAIN(TestFileWatch)
+#include "test_file_watch.moc"
