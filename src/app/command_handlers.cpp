@@ -30,11 +30,14 @@ void backgroundTo(ViewerState& s, Platform& p, Colour background) {
 } // namespace
 
 void openCommand(ViewerState& s, Platform& p) {
-    if (loadRom(s, p)) switchToNewRom(s, p);
+    const QString path = chooseRomFile(p);
+    if (!path.isEmpty()) openPath(s, p, path);
 }
 
 void openPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset) {
-    if (loadRomPath(s, p, path, offset)) switchToNewRom(s, p);
+    if (!loadRomPath(s, p, path, offset)) return;
+    switchToNewRom(s, p);
+    if (s.watching) p.watchFile(path);
 }
 
 void exitCommand(ViewerState& s, Platform&) { s.quitRequested = 1; }

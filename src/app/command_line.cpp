@@ -23,6 +23,7 @@ CommandLine usageError(const QString& message, const QCommandLineParser& parser)
 }
 
 const QString exportName = QStringLiteral("export");
+const QString watchName = QStringLiteral("watch");
 
 // What is wrong with an --export path, or nothing: it must name a .png or .bmp file in a folder that exists.
 std::optional<QString> exportPathProblem(const QString& path) {
@@ -106,6 +107,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOptions(displayOptions());
+    parser.addOption({watchName, QStringLiteral("Reloads the file shown whenever it changes on disk.")});
     parser.addOption({exportName, QStringLiteral("Writes the sheet to OUT (.png or .bmp) and exits."),
                       QStringLiteral("OUT")});
     const std::vector<ValueOption> values = valueOptions();
@@ -134,6 +136,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) return usageError(QStringLiteral("Only one file can be opened."), parser);
     if (!files.isEmpty()) result.file = files.first();
+    result.watch = parser.isSet(watchName);
     if (const auto refused = readDisplayFlags(parser, result.display)) return usageError(*refused, parser);
     if (parser.isSet(exportName)) {
         result.exportPath = parser.value(exportName);
@@ -148,6 +151,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
 void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine) {
     state.glyphHeight = commandLine.glyphHeight;
+    state.watching = commandLine.watch;
     startUp(state, platform);
     if (commandLine.file.isEmpty()) return;
     openPath(state, platform, commandLine.file, commandLine.offset);

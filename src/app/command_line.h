@@ -24,6 +24,7 @@ struct CommandLine {
     QString exportPath;      // --export: write the sheet there instead of opening a window
     std::int64_t offset = 0; // where in the command-line file the ROM starts; later files start at 0
     int glyphHeight = defaultGlyphHeight; // for the whole run
+    bool watch = false;                   // reload the shown file when it changes on disk
 };
 
 // Reads the arguments, the program's name first. Needs no display.

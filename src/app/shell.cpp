@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "app/command_handlers.h"
+#include "app/file_reload.h"
 #include "app/menu_table.h"
 #include "core/geometry.h"
 #include "core/program_title.h"
@@ -56,6 +57,8 @@ void dispatch(ViewerState& s, Platform& p, const Event& event) {
         else if (close->window == inspectorWindow) closeInspector(s, p);
     } else if (const auto* drop = std::get_if<DropEvent>(&event)) {
         openPath(s, p, drop->path);
+    } else if (const auto* change = std::get_if<FileChangedEvent>(&event)) {
+        if (change->path == p.watchedFile()) reloadFile(s, p, change->path);
     }
 }
 

@@ -28,4 +28,5 @@ struct ViewerState {
     int quitRequested = 0;
     int glyphHeight = defaultGlyphHeight; // rows of a glyph, one byte each; set for the whole run
     std::int64_t romOffset = 0;           // where in its file romData starts
+    bool watching = false;                // reload the shown file when it changes on disk
 };

@@ -82,19 +82,20 @@ int loadRomPath(ViewerState& s, Platform& p, const QString& path, std::int64_t o
         failToOpen(p, path);
         return 0;
     }
-    s.romData = std::move(*data);
-    s.romSize = int(s.romData.size());
-    s.romOffset = offset;
-    s.plainHeight = s.romSize / 32;
+    holdRom(s, std::move(*data), offset);
     for (int id = CmdCopyAll; id <= CmdGridColour; ++id) p.setMenuEnabled(id, true);
     p.setMenuEnabled(CmdCopyCharacter, false);
     p.setWindowTitle(mainWindow, titleForFile(fileNamePart(path), s.romOffset, s.glyphHeight));
     return 1;
 }
 
-int loadRom(ViewerState& s, Platform& p) {
-    const QString path =
-        p.dialogs().openFile(p.widget(mainWindow), openDialogTitle, QString(), openDialogFilter, 0);
-    if (path.isEmpty()) return 0;
-    return loadRomPath(s, p, path);
+void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset) {
+    s.romData = std::move(data);
+    s.romSize = int(s.romData.size());
+    s.romOffset = offset;
+    s.plainHeight = s.romSize / 32;
+}
+
+QString chooseRomFile(Platform& p) {
+    return p.dialogs().openFile(p.widget(mainWindow), openDialogTitle, QString(), openDialogFilter, 0);
 }

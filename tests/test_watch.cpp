@@ -1,0 +1,168 @@
+// --watch: the shown file reloads when it changes on disk, keeping the display options, the scroll position
+// and the inspector; a file that goes away keeps the last good sheet until it comes back.
+#include "viewer_fixture.h"
+
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+bool inspectorOpenIn(const ViewerFixture& f) { return f.platform.windowExists(inspectorWindow); }
+
+constexpr int romBytes = 64 * 256; // 64 character rows: longer than the view at every zoom and grid
+
+CommandLine watching(const QString& file) {
+    CommandLine commandLine = ViewerFixture::commandLineFor(file);
+    commandLine.watch = true;
+    return commandLine;
+}
+
+// The options a user would have set before the file changed: 1:1, the grid, black, both mirrors, scrolled
+// down and a glyph picked in the inspector.
+void setUpView(ViewerFixture& f) {
+    f.arrange(1, 1, 90);
+    f.command(CmdBackgroundBlack);
+    f.command(CmdFlipVertical);
+    f.command(CmdFlipHorizontal);
+    f.click(5 * 9 + 3, 90 + 4 * 9 + 3);
+    QVERIFY(inspectorOpenIn(f));
+}
+
+// What the viewer must show after the reload: the same as a viewer that opened the new bytes and was set
+// up the same way.
+void compareWithFreshViewer(ViewerFixture& watched, const QByteArray& lastBytes) {
+    ViewerFixture fresh;
+    fresh.load(lastBytes, QStringLiteral("same.rom"));
+    setUpView(fresh);
+    QCOMPARE(watched.sheet(), fresh.sheet());
+    QCOMPARE(watched.platform.verticalPosition(), fresh.platform.verticalPosition());
+    QCOMPARE(watched.image(glyphImage), fresh.image(glyphImage));
+    QCOMPARE(watched.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
+    QCOMPARE(watched.state.gridOn, 1);
+    QCOMPARE(watched.state.zoom, 1);
+    QVERIFY(watched.platform.menuTicked(CmdFlipVertical));
+    QVERIFY(watched.platform.menuTicked(CmdBackgroundBlack));
+    QVERIFY(watched.dialogs->messages.empty());
+}
+
+// Handles the change the watch reports; the test fails when none comes.
+void takeChange(ViewerFixture& f) {
+    QVERIFY2(QTest::qWaitFor([&] { return f.platform.hasEvent(); }, 5000), "no change was reported");
+    f.handleEvents();
+}
+
+bool overwrite(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestWatch : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void rewrittenTenTimesShowsTheLastContent() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
+        ViewerFixture f(watching(path));
+        setUpView(f);
+        const QString title = f.platform.windowTitle(mainWindow);
+        QByteArray last;
+        for (int i = 0; i < 10; ++i) QVERIFY(overwrite(path, last = ViewerFixture::randomRom(romBytes, i)));
+        takeChange(f);
+        compareWithFreshViewer(f, last);
+        QCOMPARE(f.platform.windowTitle(mainWindow), title);
+    }
+
+    void replacedByRenameShowsTheNewFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
+        ViewerFixture f(watching(path));
+        setUpView(f);
+        QByteArray last;
+        for (int round = 0; round < 2; ++round) {
+            const QString saved = dir.filePath(QStringLiteral("font.rom~%1").arg(round));
+            QVERIFY(overwrite(saved, last = ViewerFixture::randomRom(romBytes, 100 + round)));
+            QCOMPARE(std::rename(QFile::encodeName(saved).constData(), QFile::encodeName(path).constData()),
+                     0);
+            takeChange(f);
+            compareWithFreshViewer(f, last);
+        }
+    }
+
+    void aVanishedFileKeepsTheSheetUntilItReturns() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        const QByteArray first = ViewerFixture::patternRom(romBytes);
+        QVERIFY(overwrite(path, first));
+        ViewerFixture f(watching(path));
+        setUpView(f);
+        const QImage before = f.sheet();
+
+        QVERIFY(QFile::remove(path));
+        takeChange(f);
+        QCOMPARE(f.sheet(), before);
+        QVERIFY(inspectorOpenIn(f));
+        QVERIFY(f.dialogs->messages.empty());
+
+        QVERIFY(overwrite(path, QByteArray())); // empty for now, as while an editor writes it again
+        takeChange(f);
+        QCOMPARE(f.sheet(), before);
+
+        const QByteArray back = ViewerFixture::randomRom(romBytes, 7);
+        QVERIFY(overwrite(path, back));
+        takeChange(f);
+        compareWithFreshViewer(f, back);
+    }
+
+    // A shorter file clamps the scroll position, and a picked glyph it no longer holds closes the inspector.
+    void aShorterFileClampsTheViewAndLetsGoOfAGoneGlyph() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
+        ViewerFixture f(watching(path));
+        f.arrange(2, 0, f.platform.maxVerticalPosition());
+        f.click(3, f.platform.verticalPosition() + 7 * 16 + 3);
+        QVERIFY(inspectorOpenIn(f));
+
+        const QByteArray shorter = ViewerFixture::patternRom(12 * 256, 9);
+        QVERIFY(overwrite(path, shorter));
+        takeChange(f);
+        ViewerFixture fresh;
+        fresh.load(shorter);
+        QCOMPARE(f.sheet(), fresh.sheet());
+        QCOMPARE(f.platform.verticalPosition(), f.platform.maxVerticalPosition());
+        QVERIFY(f.platform.verticalPosition() > 0);
+        QVERIFY(!inspectorOpenIn(f));
+        QVERIFY(!f.platform.menuEnabled(CmdCopyCharacter));
+    }
+
+    // The watch follows the file shown; without --watch nothing is watched.
+    void theWatchFollowsTheFileShownAndNeedsTheOption() {
+        ViewerFixture plain(QString{});
+        plain.load(ViewerFixture::patternRom(256));
+        QVERIFY(plain.platform.watchedFile().isEmpty());
+
+        ViewerFixture f(watching(QString{}));
+        QVERIFY(f.platform.watchedFile().isEmpty());
+        f.load(ViewerFixture::patternRom(256), QStringLiteral("a.rom"));
+        QCOMPARE(f.platform.watchedFile(), f.path(QStringLiteral("a.rom")));
+        f.load(ViewerFixture::patternRom(512), QStringLiteral("b.rom"));
+        QCOMPARE(f.platform.watchedFile(), f.path(QStringLiteral("b.rom")));
+        QVERIFY(!f.open(f.path(QStringLiteral("missing.rom"))));
+        QCOMPARE(f.platform.watchedFile(), f.path(QStringLiteral("b.rom")));
+
+        const QByteArray changed = ViewerFixture::patternRom(512, 3);
+        QVERIFY(overwrite(f.path(QStringLiteral("b.rom")), changed));
+        takeChange(f);
+        ViewerFixture fresh;
+        fresh.load(changed);
+        QCOMPARE(f.sheet(), fresh.sheet());
+    }
+};
+
+QTEST_MAIN(TestWatch)
+#include "test_watch.moc"
