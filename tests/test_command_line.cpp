@@ -121,8 +121,8 @@ void TestCommandLine::helpGivesEveryOptionOneLine() {
         help.section(QStringLiteral("Options:\n"), 1).section(QStringLiteral("\n\n"), 0, 0).split('\n');
     const QStringList options{"-h, --help ",      "-v, --version ",          "--zoom <1|2> ",
                               "--grid ",          "--grid-colour <RRGGBB> ", "--background <black|blue> ",
-                              "--flip-vertical ", "--flip-horizontal ",      "--export <OUT> ",
-                              "--offset <N> ",    "--glyph-height <H> "};
+                              "--flip-vertical ", "--flip-horizontal ",      "--watch ",
+                              "--export <OUT> ",  "--offset <N> ",           "--glyph-height <H> "};
     QCOMPARE(lines.size(), options.size());
     for (int i = 0; i < options.size(); ++i)
         QVERIFY2(lines[i].startsWith(QStringLiteral("  ") + options[i]), qPrintable(help));

@@ -107,7 +107,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOptions(displayOptions());
-    parser.addOption({watchName, QStringLiteral("Reloads the file shown whenever it changes on disk.")});
+    parser.addOption({watchName, QStringLiteral("Reloads the file whenever it changes on disk.")});
     parser.addOption({exportName, QStringLiteral("Writes the sheet to OUT (.png or .bmp) and exits."),
                       QStringLiteral("OUT")});
     const std::vector<ValueOption> values = valueOptions();
