@@ -251,6 +251,7 @@ struct FontScan::Impl {
         const qint64 index = (s - t.start) / h;
         for (std::size_t u = 0; u < usualSizes.size(); ++u)
             if (index + 1 == usualSizes[u]) t.likeAtUsual[u] = t.like;
+        if ((index + 1) % groupGlyphs == 0) t.cutsAtGroups.push_back(t.cuts);
         if (s <= t.tilde) return;
 
         const bool bad = c == Slot::bad;
@@ -262,7 +263,6 @@ struct FontScan::Impl {
             finishRun(t);
             return;
         }
-        if ((index + 1) % groupGlyphs == 0) t.cutsAtGroups.push_back(t.cuts);
         if ((index + 1) % groupGlyphs == 0) {
             // A group of 32 where most slots are not glyph-like is past the font's end.
             if (t.groupSeen >= groupGlyphs / 4 && t.groupLike * 5 < t.groupSeen * 3) {
