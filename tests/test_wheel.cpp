@@ -85,23 +85,32 @@ void TestWheel::hookOnViewer_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("delta");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("glyphHeight");
 
     // 4096 bytes at 2:1: inner height 256, maximum 128, step 16.
-    QTest::newRow("down one notch") << 4096 << 2 << 0 << -120 << 16;
-    QTest::newRow("+240 two steps up") << 4096 << 2 << 64 << 240 << 32;
-    QTest::newRow("-360 three steps down") << 4096 << 2 << 0 << -360 << 48;
-    QTest::newRow("partial notch moves nothing") << 4096 << 2 << 64 << -119 << 64;
-    QTest::newRow("up at 0 stays") << 4096 << 2 << 0 << 120 << 0;
-    QTest::newRow("up from 5 stays at 5") << 4096 << 2 << 5 << 120 << 5;
-    QTest::newRow("near the bottom lands on the maximum") << 4096 << 2 << 120 << -120 << 128;
-    QTest::newRow("a result at the inner height is ignored") << 4096 << 2 << 128 << -8 * 120 << 128;
-    QTest::newRow("a result past the inner height is ignored") << 4096 << 2 << 100 << -10 * 120 << 100;
+    QTest::newRow("down one notch") << 4096 << 2 << 0 << -120 << 16 << 8;
+    QTest::newRow("+240 two steps up") << 4096 << 2 << 64 << 240 << 32 << 8;
+    QTest::newRow("-360 three steps down") << 4096 << 2 << 0 << -360 << 48 << 8;
+    QTest::newRow("partial notch moves nothing") << 4096 << 2 << 64 << -119 << 64 << 8;
+    QTest::newRow("up at 0 stays") << 4096 << 2 << 0 << 120 << 0 << 8;
+    QTest::newRow("up from 5 stays at 5") << 4096 << 2 << 5 << 120 << 5 << 8;
+    QTest::newRow("near the bottom lands on the maximum") << 4096 << 2 << 120 << -120 << 128 << 8;
+    QTest::newRow("a result at the inner height is ignored") << 4096 << 2 << 128 << -8 * 120 << 128 << 8;
+    QTest::newRow("a result past the inner height is ignored") << 4096 << 2 << 100 << -10 * 120 << 100 << 8;
     // 4096 bytes at 1:1: inner height 128, maximum 64, step 8.
-    QTest::newRow("1:1 down one notch") << 4096 << 1 << 0 << -120 << 8;
+    QTest::newRow("1:1 down one notch") << 4096 << 1 << 0 << -120 << 8 << 8;
     // A 2048-byte ROM fills the view exactly.
-    QTest::newRow("2048 bytes down stays at 0") << 2048 << 2 << 0 << -120 << 0;
-    QTest::newRow("2048 bytes up stays at 0") << 2048 << 2 << 0 << 120 << 0;
-    QTest::newRow("2048 bytes at 1:1 down stays at 0") << 2048 << 1 << 0 << -120 << 0;
+    QTest::newRow("2048 bytes down stays at 0") << 2048 << 2 << 0 << -120 << 0 << 8;
+    QTest::newRow("2048 bytes up stays at 0") << 2048 << 2 << 0 << 120 << 0 << 8;
+    QTest::newRow("2048 bytes at 1:1 down stays at 0") << 2048 << 1 << 0 << -120 << 0 << 8;
+    // Glyphs of 16 rows: 4096 bytes at 2:1 fill the view, 8192 bytes scroll by 32 up to 256.
+    QTest::newRow("16 rows, 4096 bytes down stays at 0") << 4096 << 2 << 0 << -120 << 0 << 16;
+    QTest::newRow("16 rows, down one notch") << 8192 << 2 << 0 << -120 << 32 << 16;
+    QTest::newRow("16 rows, -360 three steps down") << 8192 << 2 << 0 << -360 << 96 << 16;
+    QTest::newRow("16 rows, near the bottom lands on the maximum") << 8192 << 2 << 250 << -120 << 256 << 16;
+    QTest::newRow("16 rows, up from 20 computes -12, stays") << 8192 << 2 << 20 << 120 << 20 << 16;
+    QTest::newRow("1 row, 1:1 down two notches") << 4096 << 1 << 0 << -240 << 2 << 1;
+    QTest::newRow("14 rows, 1:1 up one notch") << 8192 << 1 << 100 << 120 << 86 << 14;
 }
 
 void TestWheel::hookOnViewer() {
@@ -110,7 +119,8 @@ void TestWheel::hookOnViewer() {
     QFETCH(int, start);
     QFETCH(int, delta);
     QFETCH(int, expected);
-    ViewerFixture v;
+    QFETCH(int, glyphHeight);
+    ViewerFixture v(glyphHeight);
     v.load(ViewerFixture::patternRom(romBytes));
     if (zoom == 1) v.command(CmdZoom1);
     settle();
