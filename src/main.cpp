@@ -3,6 +3,7 @@
 #include "app/program_icon.h"
 #include "app/sheet_export.h"
 #include "app/shell.h"
+#include "platform/screen_scale.h"
 #include "platform/windowing.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     if (const auto exitCode = answerWithoutWindow(argc, argv, commandLine)) return *exitCode;
 
+    settleWholeScaleFactors();
     const std::unique_ptr<QApplication> app = openApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Chargaze"));
     QGuiApplication::setDesktopFileName(desktopFileId);
