@@ -106,26 +106,27 @@ e2e_setup() {
 }
 
 # The window manager names a window of its own on the root window once it manages the screen, and that
-# window names itself.
+# window names itself; sets E2E_AREA_X/Y/W/H to the work area it gives windows.
 e2e_wm_ready() {
     local own self
     own=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
     [ -n "$own" ] || return 1
     self=$(xprop -id "$own" _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
-    [ "$self" = "$own" ]
+    [ "$self" = "$own" ] || return 1
+    # The work area comes a moment after the check window.
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = //p')
+    IFS=', ' read -r E2E_AREA_X E2E_AREA_Y E2E_AREA_W E2E_AREA_H _ <<<"$area"
+    [ -n "$E2E_AREA_H" ]
 }
 
 # A real window manager on the private display: openbox with its default configuration, stopped by its id
-# at exit. Sets E2E_AREA_X/Y/W/H to the work area it gives windows.
+# at exit; sets E2E_AREA_X/Y/W/H.
 e2e_start_wm() {
     command -v openbox >/dev/null || e2e_fail "openbox is not installed (scripts/setup installs it)"
     openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
     E2E_WM_PID=$!
-    e2e_wait_until 30 "openbox to manage the screen" e2e_wm_ready
-    local area
-    area=$(xprop -root _NET_WORKAREA | sed -n 's/^_NET_WORKAREA(CARDINAL) = //p')
-    IFS=', ' read -r E2E_AREA_X E2E_AREA_Y E2E_AREA_W E2E_AREA_H _ <<<"$area"
-    [ -n "$E2E_AREA_H" ] || e2e_fail "openbox gives no work area"
+    e2e_wait_until 30 "openbox to manage the screen and give its work area" e2e_wm_ready
     e2e_log "openbox pid $E2E_WM_PID, work area ${E2E_AREA_W}x${E2E_AREA_H}+${E2E_AREA_X}+${E2E_AREA_Y}"
 }
 
