@@ -1,3 +1,4 @@
+#include "app/auto_offset.h"
 #include "app/command_line.h"
 #include "app/display_guard.h"
 #include "app/program_icon.h"
@@ -5,8 +6,10 @@
 #include "app/shell.h"
 #include "platform/screen_scale.h"
 #include "platform/windowing.h"
+#include "rom/font_finder.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -18,9 +21,17 @@ void print(const QString& out, const QString& err) {
     std::fputs(err.toLocal8Bit().constData(), stderr);
 }
 
+int listFonts(const CommandLine& commandLine) {
+    QTextStream out(stdout), err(stderr);
+    const std::optional<int> extraHeight =
+        commandLine.glyphHeightGiven ? std::optional<int>(commandLine.glyphHeight) : std::nullopt;
+    return runFindFonts(commandLine.findFontsPath, extraHeight, out, err);
+}
+
 // The command line is read under a core application, which needs no display, so --help, --version, a
-// wrong command line and the work that ends without a window (an export) are done even where no window
-// could open. Nothing when the viewer is to start.
+// wrong command line and the work that ends without a window (the font finder, an export) are done even
+// where no window could open; so is the search that --offset auto asks for. Nothing when the viewer is to
+// start.
 std::optional<int> answerWithoutWindow(int argc, char** argv, CommandLine& commandLine) {
     const QCoreApplication reader(argc, argv);
     commandLine = parseCommandLine(QCoreApplication::arguments());
@@ -28,8 +39,12 @@ std::optional<int> answerWithoutWindow(int argc, char** argv, CommandLine& comma
         print(commandLine.out, commandLine.err);
         return commandLine.exitCode;
     }
+    if (!commandLine.findFontsPath.isEmpty()) return listFonts(commandLine);
+    QString err;
+    resolveAutoOffset(commandLine, err);
+    print(QString(), err);
     if (!commandLine.exportPath.isEmpty()) {
-        QString err;
+        err.clear();
         const int exitCode = exportSheet(commandLine, err);
         print(QString(), err);
         return exitCode;

@@ -36,6 +36,8 @@ class TestCommandLine : public QObject {
     void displayFlagsAtStart();
     void offsetAndGlyphHeight_data();
     void offsetAndGlyphHeight();
+    void fontOptions_data();
+    void fontOptions();
     void startUpAtAnOffset_data();
     void startUpAtAnOffset();
     void program_data();
@@ -119,10 +121,19 @@ void TestCommandLine::helpGivesEveryOptionOneLine() {
     const QString help = parseCommandLine({"chargaze", "--help"}).out;
     const QStringList lines =
         help.section(QStringLiteral("Options:\n"), 1).section(QStringLiteral("\n\n"), 0, 0).split('\n');
-    const QStringList options{"-h, --help ",      "-v, --version ",          "--zoom <1|2> ",
-                              "--grid ",          "--grid-colour <RRGGBB> ", "--background <black|blue> ",
-                              "--flip-vertical ", "--flip-horizontal ",      "--watch ",
-                              "--export <OUT> ",  "--offset <N> ",           "--glyph-height <H> "};
+    const QStringList options{"-h, --help ",
+                              "-v, --version ",
+                              "--zoom <1|2> ",
+                              "--grid ",
+                              "--grid-colour <RRGGBB> ",
+                              "--background <black|blue> ",
+                              "--flip-vertical ",
+                              "--flip-horizontal ",
+                              "--watch ",
+                              "--export <OUT> ",
+                              "--offset <N> ",
+                              "--glyph-height <H> ",
+                              "--find-fonts <FILE> "};
     QCOMPARE(lines.size(), options.size());
     for (int i = 0; i < options.size(); ++i)
         QVERIFY2(lines[i].startsWith(QStringLiteral("  ") + options[i]), qPrintable(help));
@@ -264,7 +275,7 @@ void TestCommandLine::offsetAndGlyphHeight_data() {
     QTest::newRow("height 16 without a file") << QStringList{"--glyph-height", "16"} << qint64(0) << 16 << "";
 
     const QString offsetRefusal =
-        QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, not '%1'.");
+        QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, or auto, not '%1'.");
     const QString heightRefusal =
         QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.");
     for (const char* bad : {"-1", "0x", "12abc", "+12", " 12", "", "0x8000000000000000", "0x-1"})
@@ -275,6 +286,57 @@ void TestCommandLine::offsetAndGlyphHeight_data() {
             << QStringList{"--glyph-height", bad, "a.rom"} << qint64(0) << 8 << heightRefusal.arg(bad);
     QTest::newRow("no value") << QStringList{"--offset"} << qint64(0) << 8
                               << "Missing value after '--offset'.";
+}
+
+void TestCommandLine::fontOptions_data() {
+    QTest::addColumn<QStringList>("arguments"); // after the program's name
+    QTest::addColumn<QString>("findFonts");
+    QTest::addColumn<bool>("offsetAuto");
+    QTest::addColumn<bool>("heightGiven");
+    QTest::addColumn<QString>("refusal"); // the first line on standard error; empty when it runs
+
+    QTest::newRow("--find-fonts") << QStringList{"--find-fonts", "big.bin"} << "big.bin" << false << false
+                                  << "";
+    QTest::newRow("--find-fonts with a height")
+        << QStringList{"--find-fonts", "big.bin", "--glyph-height", "12"} << "big.bin" << false << true << "";
+    QTest::newRow("--offset auto") << QStringList{"--offset", "auto", "a.rom"} << "" << true << false << "";
+    QTest::newRow("--offset auto, the height given")
+        << QStringList{"--offset=auto", "--glyph-height", "8", "a.rom"} << "" << true << true << "";
+    QTest::newRow("a number is not auto")
+        << QStringList{"--offset", "16", "a.rom"} << "" << false << false << "";
+    QTest::newRow("Auto is not auto")
+        << QStringList{"--offset", "Auto", "a.rom"} << "" << false << false
+        << "--offset wants a byte offset, decimal or hexadecimal after 0x, or auto, not 'Auto'.";
+    QTest::newRow("--find-fonts and a FILE") << QStringList{"--find-fonts", "big.bin", "a.rom"} << "" << false
+                                             << false << "--find-fonts scans its own FILE; name no other.";
+    QTest::newRow("--find-fonts and --export")
+        << QStringList{"--find-fonts", "big.bin", "--export", "out.png"} << "" << false << false
+        << "--find-fonts and --export cannot be combined.";
+    QTest::newRow("--find-fonts and --offset")
+        << QStringList{"--find-fonts", "big.bin", "--offset", "8"} << "" << false << false
+        << "--find-fonts scans the whole file; --offset does not apply.";
+    QTest::newRow("--find-fonts without its FILE")
+        << QStringList{"--find-fonts"} << "" << false << false << "Missing value after '--find-fonts'.";
+}
+
+void TestCommandLine::fontOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, findFonts);
+    QFETCH(bool, offsetAuto);
+    QFETCH(bool, heightGiven);
+    QFETCH(QString, refusal);
+    const CommandLine result = parseCommandLine(QStringList{QStringLiteral("chargaze")} + arguments);
+    QCOMPARE(result.run, refusal.isEmpty());
+    if (!result.run) {
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err.section(QLatin1Char('\n'), 0, 0), refusal);
+        return;
+    }
+    QCOMPARE(result.findFontsPath, findFonts);
+    QCOMPARE(result.offsetAuto, offsetAuto);
+    QCOMPARE(result.glyphHeightGiven, heightGiven);
+    // The offset auto stands for is found at start; until then the file is read from its start.
+    if (offsetAuto) QCOMPARE(result.offset, qint64(0));
 }
 
 // The two values as they are read, and each refusal: exit status 2 and one line naming the option and

@@ -1,6 +1,7 @@
 // --export: the real program, with no display at all, writes the sheet the pixel model draws, byte for byte
 // what "Copy all" offers after the same flags; a refused or failed export leaves the disk as it was.
 #include "pixel_model.h"
+#include "program_run.h"
 #include "viewer_fixture.h"
 
 #include "app/command_line.h"
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
-#include <QProcess>
 #include <QTest>
 #include <map>
 
@@ -23,35 +23,6 @@ Q_DECLARE_METATYPE(Resource)
 namespace {
 
 constexpr Colour oddGrid{0x12, 0xC8, 0x4D};
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The program with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM all unset: anything that needed a display
-// would end in the toolkit's abort instead of an answer.
-Run runWithoutDisplay(const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(CHARGAZE_BINARY), arguments);
-    Run run;
-    if (!program.waitForStarted()) return run;
-    if (!program.waitForFinished(120000)) {
-        program.kill();
-        program.waitForFinished();
-        return run;
-    }
-    if (program.exitStatus() != QProcess::NormalExit) return run;
-    run.exitCode = program.exitCode();
-    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
-}
 
 // Every file under a folder with its bytes, to show that nothing on disk changed.
 std::map<QString, QByteArray> contents(const QString& folder) {
@@ -165,7 +136,7 @@ void TestExport::writtenSheetMatchesModel() {
     QVERIFY(writeFile(romPath, rom));
 
     const QString out = dir.filePath(name);
-    const Run run = runWithoutDisplay(flags + QStringList{"--export", out, romPath});
+    const ProgramRun run = runWithoutDisplay(flags + QStringList{"--export", out, romPath});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
@@ -238,7 +209,8 @@ void TestExport::refusedExportChangesNothing_data() {
     for (const char* bad : {"-1", "0x", "12abc"})
         QTest::addRow("offset %s", bad)
             << QStringList{QStringLiteral("--offset=") + bad, "--export", png, rom} << 2
-            << QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, not '%1'.")
+            << QStringLiteral(
+                   "--offset wants a byte offset, decimal or hexadecimal after 0x, or auto, not '%1'.")
                    .arg(bad);
     for (const char* bad : {"0", "33", "abc"})
         QTest::addRow("glyph height %s", bad)
@@ -287,7 +259,7 @@ void TestExport::refusedExportChangesNothing() {
     QVERIFY(folder.mkdir(QStringLiteral("taken.png")));
     const auto before = contents(dir.path());
 
-    const Run run = runWithoutDisplay(substituted(arguments, dir.path()));
+    const ProgramRun run = runWithoutDisplay(substituted(arguments, dir.path()));
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString());
     const QString firstLine = run.err.section(QLatin1Char('\n'), 0, 0);
@@ -310,7 +282,7 @@ void TestExport::exportReplacesAnOlderFile() {
     const QString romPath = dir.filePath(QStringLiteral("font.rom"));
     QVERIFY(writeFile(romPath, rom));
 
-    const Run run = runWithoutDisplay({"--export", out, romPath});
+    const ProgramRun run = runWithoutDisplay({"--export", out, romPath});
     QCOMPARE(run.exitCode, 0);
     const QImage written(out);
     compareWithModel(written.convertToFormat(QImage::Format_RGB32), rom, RasterOptions{}, 2);

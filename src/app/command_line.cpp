@@ -24,6 +24,7 @@ CommandLine usageError(const QString& message, const QCommandLineParser& parser)
 
 const QString exportName = QStringLiteral("export");
 const QString watchName = QStringLiteral("watch");
+const QString findFontsName = QStringLiteral("find-fonts");
 
 // What is wrong with an --export path, or nothing: it must name a .png or .bmp file in a folder that exists.
 std::optional<QString> exportPathProblem(const QString& path) {
@@ -32,6 +33,15 @@ std::optional<QString> exportPathProblem(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("--export cannot write into '%1': no such folder.").arg(folder);
+    return std::nullopt;
+}
+
+// What keeps --find-fonts from running, or nothing: it scans its own file whole and opens nothing.
+std::optional<QString> findFontsProblem(const QCommandLineParser& parser, const CommandLine& c) {
+    if (!c.file.isEmpty()) return QStringLiteral("--find-fonts scans its own FILE; name no other.");
+    if (parser.isSet(exportName)) return QStringLiteral("--find-fonts and --export cannot be combined.");
+    if (parser.isSet(QStringLiteral("offset")))
+        return QStringLiteral("--find-fonts scans the whole file; --offset does not apply.");
     return std::nullopt;
 }
 
@@ -54,20 +64,22 @@ struct ValueOption {
 std::vector<ValueOption> valueOptions() {
     return {
         {QCommandLineOption(QStringLiteral("offset"),
-                            QStringLiteral("Reads FILE from byte N on (decimal, or 0x hex)."),
+                            QStringLiteral("Reads FILE from byte N (decimal, 0x hex or auto)."),
                             QStringLiteral("N")),
          [](const QString& value, CommandLine& into) {
-             const auto offset = parseOffset(value);
+             into.offsetAuto = value == QLatin1String("auto");
+             const auto offset = into.offsetAuto ? std::optional<std::int64_t>(0) : parseOffset(value);
              if (offset) into.offset = *offset;
              return offset.has_value();
          },
-         QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, not '%1'.")},
+         QStringLiteral("--offset wants a byte offset, decimal or hexadecimal after 0x, or auto, not '%1'.")},
         {QCommandLineOption(QStringLiteral("glyph-height"),
                             QStringLiteral("Reads glyphs of H rows, 1 to 32 (default 8)."),
                             QStringLiteral("H")),
          [](const QString& value, CommandLine& into) {
              const auto height = parseGlyphHeight(value);
              if (height) into.glyphHeight = *height;
+             into.glyphHeightGiven = height.has_value();
              return height.has_value();
          },
          QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.")},
@@ -112,6 +124,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                       QStringLiteral("OUT")});
     const std::vector<ValueOption> values = valueOptions();
     for (const ValueOption& v : values) parser.addOption(v.option);
+    parser.addOption(
+        {findFontsName, QStringLiteral("Lists the fonts found in FILE and exits."), QStringLiteral("FILE")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The ROM file to open."),
                                  QStringLiteral("[FILE]"));
 
@@ -138,6 +152,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (!files.isEmpty()) result.file = files.first();
     result.watch = parser.isSet(watchName);
     if (const auto refused = readDisplayFlags(parser, result.display)) return usageError(*refused, parser);
+    if (parser.isSet(findFontsName)) {
+        if (const auto problem = findFontsProblem(parser, result)) return usageError(*problem, parser);
+        result.findFontsPath = parser.value(findFontsName);
+    }
     if (parser.isSet(exportName)) {
         result.exportPath = parser.value(exportName);
         if (const auto problem = exportPathProblem(result.exportPath)) return usageError(*problem, parser);

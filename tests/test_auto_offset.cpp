@@ -1,0 +1,151 @@
+// --find-fonts and --offset auto: the real program, with no display, lists the fonts embedded in a file and
+// exports the sheet from the best of them; the viewer opens the command-line file there in its height; a
+// file with no font opens at 0 and says so.
+#include "console_fonts.h"
+#include "pixel_model.h"
+#include "program_run.h"
+#include "viewer_fixture.h"
+
+#include "app/auto_offset.h"
+#include "app/command_line.h"
+
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+QByteArray glyphsOf(const QString& name) {
+    const auto font = readConsoleFont(name);
+    if (!font) qFatal("console font %s missing: install console-setup-linux", qPrintable(name));
+    return font->glyphs;
+}
+
+// 300000 random bytes, with a font of 8 rows at 0x2F3 when asked and one of 16 rows at 0x1235 when asked.
+QByteArray fileWithFonts(bool eight, bool sixteen) {
+    QRandomGenerator random(77);
+    QByteArray bytes(300000, Qt::Uninitialized);
+    for (char& b : bytes) b = char(random.bounded(256));
+    if (eight) {
+        const QByteArray glyphs = glyphsOf(QStringLiteral("Lat15-VGA8"));
+        bytes.replace(0x2F3, glyphs.size(), glyphs);
+    }
+    if (sixteen) {
+        const QByteArray glyphs = glyphsOf(QStringLiteral("Lat15-VGA16"));
+        bytes.replace(0x1235 + 0x40000, glyphs.size(), glyphs);
+    }
+    return bytes;
+}
+
+// The file in the folder, named fonts.bin.
+QString writeFonts(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("fonts.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+}
+
+} // namespace
+
+class TestAutoOffset : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void findFontsListsTheFont();
+    void exportFromTheBestFont_data();
+    void exportFromTheBestFont();
+    void viewerOpensAtTheBestFont();
+};
+
+void TestAutoOffset::findFontsListsTheFont() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray bytes = fileWithFonts(true, true);
+    const QString path = writeFonts(dir, bytes);
+    QVERIFY(!path.isEmpty());
+
+    const ProgramRun run = runWithoutDisplay({"--find-fonts", path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 3, qPrintable(run.out));
+    QCOMPARE(lines[0], QStringLiteral("offset\theight\tglyphs\tscore"));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^0x2F3\t8\t256\t"))).size() == 1,
+             qPrintable(run.out));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^0x41235\t16\t256\t"))).size() == 1,
+             qPrintable(run.out));
+}
+
+void TestAutoOffset::exportFromTheBestFont_data() {
+    QTest::addColumn<bool>("eight");
+    QTest::addColumn<bool>("sixteen");
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("the one font, in its height")
+        << false << true << QStringList() << qint64(0x41235) << 16 << "";
+    QTest::newRow("the height given picks among two")
+        << true << true << QStringList{"--glyph-height", "16"} << qint64(0x41235) << 16 << "";
+    QTest::newRow("the other height given")
+        << true << true << QStringList{"--glyph-height", "8"} << qint64(0x2F3) << 8 << "";
+    QTest::newRow("a height no font has")
+        << false << true << QStringList{"--glyph-height", "8"} << qint64(0) << 8
+        << "chargaze: no font found in fonts.bin; it is read from offset 0\n";
+    QTest::newRow("no font at all") << false << false << QStringList() << qint64(0) << 8
+                                    << "chargaze: no font found in fonts.bin; it is read from offset 0\n";
+}
+
+// The exported sheet is the pixel model's for the bytes from the chosen offset in the chosen height.
+void TestAutoOffset::exportFromTheBestFont() {
+    QFETCH(bool, eight);
+    QFETCH(bool, sixteen);
+    QFETCH(QStringList, flags);
+    QFETCH(qint64, offset);
+    QFETCH(int, glyphHeight);
+    QFETCH(QString, err);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray bytes = fileWithFonts(eight, sixteen);
+    const QString path = writeFonts(dir, bytes);
+    QVERIFY(!path.isEmpty());
+    const QString out = dir.filePath(QStringLiteral("sheet.png"));
+
+    const ProgramRun run = runWithoutDisplay(QStringList{"--offset", "auto", "--zoom", "1"} + flags +
+                                             QStringList{"--export", out, path});
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, 0);
+    QImageReader reader(out);
+    const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
+    RasterOptions options;
+    options.glyphHeight = glyphHeight;
+    compareWithModel(written, modelRom(bytes, offset), options, 1);
+}
+
+void TestAutoOffset::viewerOpensAtTheBestFont() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray bytes = fileWithFonts(true, true);
+    const QString path = writeFonts(dir, bytes);
+    QVERIFY(!path.isEmpty());
+
+    CommandLine commandLine =
+        parseCommandLine({"chargaze", "--offset", "auto", "--glyph-height", "16", path});
+    QVERIFY2(commandLine.run, qPrintable(commandLine.err));
+    QString err;
+    resolveAutoOffset(commandLine, err);
+    QCOMPARE(err, QString());
+    ViewerFixture viewer(commandLine);
+    QCOMPARE(viewer.state.romOffset, qint64(0x41235));
+    QCOMPARE(viewer.state.glyphHeight, 16);
+    QCOMPARE(viewer.platform.windowTitle(mainWindow),
+             QStringLiteral("Chargaze V1.82 - fonts.bin @ 0x41235 (8x16)"));
+    compareWithModel(viewer.sheet(), modelRom(bytes, 0x41235),
+                     RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen, 16}, 2);
+}
+
+QTEST_MAIN(TestAutoOffset)
+#include "test_auto_offset.moc"
