@@ -67,6 +67,9 @@ e2e_cleanup() {
 }
 
 e2e_xvfb_settled() { grep -q . "$E2E_DIR/display" || ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; }
+e2e_xvfb_answers() {
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null && xprop -display ":$(head -n1 "$E2E_DIR/display")" -root >/dev/null 2>&1
+}
 
 # A private X server on a free display, a private Qt configuration and runtime folder, no desktop hints.
 e2e_setup() {
@@ -86,18 +89,27 @@ e2e_setup() {
     unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER DESKTOP_SESSION
     export QT_QPA_PLATFORM=xcb
     # A white root, so that the black start-up sheet stands out from the screen around it.
-    # Servers started at the same moment can pick the same free display; the loser exits, and is started
-    # again after a short pause, when the winner's lock shows that display as taken.
+    # Servers started at the same moment can pick the same free display, and the one that loses may take
+    # the winner's socket with it as it exits. So the tests start their servers one at a time, under a
+    # lock every run of this harness on the machine shares, and a server counts only once it answers.
     local attempt
+    exec {lock}>"${TMPDIR:-/tmp}/chargaze-e2e-xvfb.lock"
+    flock "$lock"
     for attempt in 1 2 3 4 5 6 7 8; do
         Xvfb -displayfd 3 -screen 0 1280x1024x24 -wr -nolisten tcp 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
         E2E_XVFB_PID=$!
         e2e_wait_until 30 "Xvfb to report its display or end" e2e_xvfb_settled
-        grep -q . "$E2E_DIR/display" && break
+        if grep -q . "$E2E_DIR/display" &&
+            (e2e_wait_until 30 "Xvfb to answer" e2e_xvfb_answers) 2>/dev/null; then
+            break
+        fi
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
         E2E_XVFB_PID=
         sleep "0.$((RANDOM % 5 + 1))"
     done
+    flock -u "$lock"
+    exec {lock}>&-
     [ -n "$E2E_XVFB_PID" ] || e2e_fail "Xvfb did not start: $(tail -n 3 "$E2E_DIR/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
     e2e_log "Xvfb pid $E2E_XVFB_PID on $DISPLAY"
