@@ -101,7 +101,7 @@ class TestPlatform : public QObject {
     void resizeToSameSizeKeepsStorage();
     void exactColoursKept_data();
     void exactColoursKept();
-    void writingLeavesSharedCopiesAlone();
+    void recolouringLeavesSharedCopiesAlone();
     void missingImagesDoNothing();
 
     void dibBytes_data();
@@ -128,7 +128,7 @@ void TestPlatform::createIsBlackAndReplaces() {
     QCOMPARE(store.width(sheetImage), 7);
     QCOMPARE(store.height(sheetImage), 5);
     QCOMPARE(store.handle(sheetImage)->format(), QImage::Format_RGB32);
-    store.pixels(sheetImage)->fill(packedPixel(red));
+    store.replaceColour(sheetImage, Colour{}, red);
     store.startDrawing(sheetImage);
     QCOMPARE(store.readPixel(6, 4), red);
     store.stopDrawing();
@@ -245,7 +245,7 @@ void TestPlatform::exactColoursKept_data() {
     QTest::newRow("white") << inkWhite;
 }
 
-// The 24 bits a pixel reach the stored picture unchanged, whether it was stored finished or written in place.
+// The 24 bits a pixel reach the stored picture unchanged, whether it was stored finished or recoloured.
 void TestPlatform::exactColoursKept() {
     QFETCH(Colour, colour);
     QImage finished(4, 4, QImage::Format_RGB32);
@@ -253,27 +253,35 @@ void TestPlatform::exactColoursKept() {
     finished.setPixel(3, 2, packedPixel(colour));
     ImageStore store;
     store.store(glyphImage, finished);
-    store.create(sheetImage, 4, 4);
-    reinterpret_cast<std::uint32_t*>(store.pixels(sheetImage)->scanLine(0))[1] = packedPixel(colour);
+    store.store(sheetImage, finished);
+    store.replaceColour(sheetImage, backgroundBlue, colour);
     store.startDrawing(glyphImage);
     QCOMPARE(store.readPixel(3, 2), colour);
     QCOMPARE(store.readPixel(2, 2), backgroundBlue);
     store.startDrawing(sheetImage);
     QCOMPARE(store.readPixel(1, 0), colour);
-    QCOMPARE(store.readPixel(0, 0), Colour{});
+    QCOMPARE(store.readPixel(3, 2), colour);
     store.stopDrawing();
     QCOMPARE(pixel(*store.handle(glyphImage), 3, 2), colour);
     QCOMPARE(pixel(*store.handle(sheetImage), 1, 0), colour);
 }
 
-// A picture handed out (to the clipboard) keeps what it showed when the store's picture is written later.
-void TestPlatform::writingLeavesSharedCopiesAlone() {
+// A picture handed out (to the clipboard) keeps what it showed when the store's picture is recoloured
+// later; a picture nobody else holds is recoloured where it lies.
+void TestPlatform::recolouringLeavesSharedCopiesAlone() {
     ImageStore store;
     store.store(sheetImage, patternImage(9, 4));
+    const uchar* unshared = store.handle(sheetImage)->constBits();
+    store.replaceColour(sheetImage, patternColour(8, 3), red);
+    QCOMPARE(store.handle(sheetImage)->constBits(), unshared);
     const QImage handedOut = *store.handle(sheetImage);
-    store.pixels(sheetImage)->fill(packedPixel(red));
-    QCOMPARE(handedOut, patternImage(9, 4));
-    QCOMPARE(pixel(*store.handle(sheetImage), 8, 3), red);
+    store.replaceColour(sheetImage, patternColour(0, 0), red);
+    QCOMPARE(pixel(handedOut, 0, 0), patternColour(0, 0));
+    QCOMPARE(pixel(handedOut, 8, 3), red);
+    QImage expected = patternImage(9, 4);
+    expected.setPixel(8, 3, packedPixel(red));
+    expected.setPixel(0, 0, packedPixel(red));
+    QCOMPARE(*store.handle(sheetImage), expected);
 }
 
 void TestPlatform::missingImagesDoNothing() {
@@ -296,10 +304,11 @@ void TestPlatform::missingImagesDoNothing() {
     // No crop into a number outside the table.
     store.crop(glyphImage, imageCount, 0, 0, 2, 2);
     QVERIFY(!store.exists(imageCount));
-    // A missing image has no pixels to write, and reading it reads nothing, not another image.
-    QVERIFY(!store.pixels(sheetImage));
-    QVERIFY(!store.pixels(imageCount));
-    store.pixels(glyphImage)->fill(packedPixel(red));
+    // Recolouring a missing image makes none, and reading it reads nothing, not another image.
+    store.replaceColour(sheetImage, Colour{}, red);
+    store.replaceColour(imageCount, Colour{}, red);
+    QVERIFY(!store.exists(sheetImage));
+    store.replaceColour(glyphImage, Colour{}, red);
     store.startDrawing(sheetImage);
     QCOMPARE(store.readPixel(1, 1), Colour{});
     store.stopDrawing();

@@ -105,18 +105,23 @@ void ImageStore::drop(int id) {
 
 const QImage* ImageStore::handle(int id) const { return exists(id) ? &images_[id]->pixels : nullptr; }
 
-QImage* ImageStore::pixels(int id) {
-    if (!exists(id)) return nullptr;
+void ImageStore::replaceColour(int id, Colour from, Colour to) {
+    if (!exists(id) || from == to) return;
     Stored& s = *images_[id];
-    if (s.pixels.isNull() || s.pixels.isDetached()) return &s.pixels;
-    // QImage would copy on the first write by itself, but into memory it does not check.
-    QImage own = newPicture(s.width, s.height);
-    if (own.isNull()) {
+    if (s.pixels.isNull()) return;
+    // QImage would copy a shared picture on the first write by itself, but into memory it does not check.
+    QImage own = s.pixels.isDetached() ? QImage() : newPicture(s.width, s.height);
+    if (!s.pixels.isDetached() && own.isNull()) {
         free(id);
-        return nullptr;
+        return;
     }
-    for (int y = 0; y < s.height; ++y)
-        std::memcpy(own.scanLine(y), s.pixels.constScanLine(y), std::size_t(s.width) * 4);
-    s.pixels = std::move(own);
-    return &s.pixels;
+    QImage& out = own.isNull() ? s.pixels : own;
+    const std::uint32_t a = packedPixel(from), b = packedPixel(to);
+    for (int y = 0; y < s.height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(s.pixels.constScanLine(y));
+        auto* line = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+        // Written without a branch, so the loop runs at memory speed whatever the glyphs look like.
+        for (int x = 0; x < s.width; ++x) line[x] = in[x] == a ? b : in[x];
+    }
+    if (!own.isNull()) s.pixels = std::move(own);
 }

@@ -31,9 +31,10 @@ class ImageStore {
 
     // What an image view is given: the stored pixels, or null when no image is stored.
     const QImage* handle(int id) const;
-    // The stored pixels to write into. A picture a copy still shares is first copied, so the copy keeps
-    // what it saw; when that copy cannot be had, the image is dropped and the answer is null.
-    QImage* pixels(int id);
+    // Every pixel of exactly `from` becomes `to`; no other pixel changes. A picture a copy still shares is
+    // written anew in the same pass, so the copy keeps what it saw; when that memory cannot be had, the
+    // image is dropped.
+    void replaceColour(int id, Colour from, Colour to);
 
   private:
     struct Stored {

@@ -7,20 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 
-void replaceColour(QImage& image, Colour from, Colour to) {
-    if (image.isNull() || from == to) return;
-    const std::uint32_t a = packedPixel(from), b = packedPixel(to);
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        // Written without a branch, so the loop runs at memory speed whatever the glyphs look like.
-        for (int x = 0; x < width; ++x) line[x] = line[x] == a ? b : line[x];
-    }
-}
-
 void swapBackground(ViewerState& s, Platform& p) {
     const Colour replaced = s.background == backgroundBlack ? backgroundBlue : backgroundBlack;
-    if (QImage* image = p.images.pixels(sheetImage)) replaceColour(*image, replaced, s.background);
+    p.images.replaceColour(sheetImage, replaced, s.background);
     p.setViewImage(sheetView, sheetImage);
 }
 

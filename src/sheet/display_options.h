@@ -6,9 +6,6 @@
 
 class Platform;
 
-// Every pixel of exactly `from` becomes `to`; no other pixel changes.
-void replaceColour(QImage& image, Colour from, Colour to);
-
 // Each mirror switches on or off with its tick and the sheet is drawn again.
 void toggleMirrorBits(ViewerState& state, Platform& platform);
 void toggleMirrorRows(ViewerState& state, Platform& platform);
