@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <algorithm>
 #include <limits>
 
@@ -24,6 +25,24 @@ void Scroller::create(QMainWindow* window, int width, int height, int innerWidth
     area_->resize(width, height);
     area_->verticalScrollBar()->setSingleStep(step);
     wheelRemainder_ = 0;
+    addEndKeys();
+}
+
+void Scroller::addEndKeys() {
+    QScrollBar* bar = area_->verticalScrollBar();
+    const std::pair<QKeyCombination, int> keys[] = {
+        {Qt::Key_Home, 0},
+        {Qt::CTRL | Qt::Key_Home, 0},
+        // The bar clamps this to the last position, where the wheel's last turn down lands too.
+        {Qt::Key_End, std::numeric_limits<int>::max()},
+        {Qt::CTRL | Qt::Key_End, std::numeric_limits<int>::max()},
+    };
+    for (const auto& [key, position] : keys) {
+        // Owned by the scroll area; a window shortcut fires whichever of the window's widgets has the focus.
+        auto* shortcut = new QShortcut(QKeySequence(key), area_);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, bar, [bar, position] { bar->setValue(position); });
+    }
 }
 
 bool Scroller::contains(const QWidget* widget) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The sheet scroller: a frameless scroll area whose inner widget's size is the area to scroll. Its
-// vertical position always stays in 0 .. max(0, inner height - visible height).
+// vertical position always stays in 0 .. max(0, inner height - visible height). Besides its own keys
+// (arrows, Page Up/Down) it takes Home and End, with or without Ctrl, wherever the focus is in its window.
 #include <QPointer>
 #include <QSize>
 
@@ -35,6 +36,7 @@ class Scroller {
 
   private:
     void settle();
+    void addEndKeys();
 
     QPointer<QScrollArea> area_;
     QPointer<QWidget> inner_;

@@ -1,0 +1,134 @@
+// Home and End in the main window: Home and Ctrl+Home go to the top, End and Ctrl+End to the last
+// position, the one the wheel's turns down end on; the inspector's window does not take them.
+#include "viewer_fixture.h"
+
+#include "core/commands.h"
+#include "platform/image_view.h"
+#include "platform/windowing.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+// 256 rows of glyphs: far longer than the view at either zoom.
+constexpr int longRom = 65536;
+
+// The position the scroller comes to rest at when the wheel over the sheet turns down until it stops.
+int wheelBottom(Platform& platform) {
+    QWidget* view = platform.imageView(sheetView);
+    int last = -1;
+    while (platform.verticalPosition() != last) {
+        last = platform.verticalPosition();
+        platform.handleWheel(view, -120, Qt::NoModifier);
+    }
+    return last;
+}
+
+// The window made active and the key pressed where Qt would deliver it: to the window's focus widget,
+// or to the window itself when none of its widgets has the focus.
+bool pressIn(QWidget* window, QKeyCombination key) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return false;
+    QWidget* receiver = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(receiver, key.key(), key.keyboardModifiers());
+    return true;
+}
+
+} // namespace
+
+class TestScrollKeys : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void keyFromTheMiddle_data();
+    void keyFromTheMiddle();
+    void anyFocusInTheMainWindow_data();
+    void anyFocusInTheMainWindow();
+    void notInTheInspector();
+};
+
+void TestScrollKeys::keyFromTheMiddle_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<bool>("toEnd");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("gridOn");
+    const std::pair<const char*, QKeyCombination> keys[] = {
+        {"Home", Qt::Key_Home},
+        {"Ctrl+Home", Qt::CTRL | Qt::Key_Home},
+        {"End", Qt::Key_End},
+        {"Ctrl+End", Qt::CTRL | Qt::Key_End},
+    };
+    for (const auto& [name, key] : keys)
+        for (int zoom : {1, 2})
+            for (int gridOn : {0, 1})
+                QTest::addRow("%s at %d:1, grid %s", name, zoom, gridOn ? "on" : "off")
+                    << key << (key.key() == Qt::Key_End) << zoom << gridOn;
+}
+
+void TestScrollKeys::keyFromTheMiddle() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(bool, toEnd);
+    QFETCH(int, zoom);
+    QFETCH(int, gridOn);
+    ViewerFixture v;
+    v.load(ViewerFixture::patternRom(longRom));
+    v.arrange(zoom, gridOn, 0);
+    const int bottom = wheelBottom(v.platform);
+    // The last position shows the sheet's last pixel row at the bottom of the view.
+    QCOMPARE(bottom, v.platform.innerHeight() - v.platform.scroller()->viewport()->height());
+    const int middle = bottom / 2 + 3;
+    v.platform.setVerticalPosition(middle);
+    QCOMPARE(v.platform.verticalPosition(), middle);
+
+    QVERIFY(pressIn(v.platform.widget(mainWindow), key));
+    QCOMPARE(v.platform.verticalPosition(), toEnd ? bottom : 0);
+    // Pressed again at that end, it stays.
+    QVERIFY(pressIn(v.platform.widget(mainWindow), key));
+    QCOMPARE(v.platform.verticalPosition(), toEnd ? bottom : 0);
+}
+
+// Whichever widget of the main window has the focus, or none of them.
+void TestScrollKeys::anyFocusInTheMainWindow_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the scroller") << "scroller";
+    QTest::newRow("the menu bar") << "menuBar";
+    QTest::newRow("no widget") << "none";
+}
+
+void TestScrollKeys::anyFocusInTheMainWindow() {
+    QFETCH(QString, focus);
+    ViewerFixture v;
+    v.load(ViewerFixture::patternRom(longRom));
+    QWidget* main = v.platform.widget(mainWindow);
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    if (focus == "scroller") v.platform.scroller()->setFocus();
+    else if (focus == "menuBar") v.platform.menuBar()->setFocus();
+    else if (QWidget* current = main->focusWidget()) current->clearFocus();
+    const int bottom = wheelBottom(v.platform);
+    v.platform.setVerticalPosition(bottom / 2);
+
+    QVERIFY(pressIn(main, Qt::Key_End));
+    QCOMPARE(v.platform.verticalPosition(), bottom);
+    QVERIFY(pressIn(main, Qt::Key_Home));
+    QCOMPARE(v.platform.verticalPosition(), 0);
+}
+
+void TestScrollKeys::notInTheInspector() {
+    ViewerFixture v;
+    v.load(ViewerFixture::patternRom(longRom));
+    v.click(20, 20);
+    QWidget* inspector = v.platform.widget(inspectorWindow);
+    QVERIFY(inspector);
+    v.platform.setVerticalPosition(64);
+    QVERIFY(pressIn(inspector, Qt::Key_End));
+    QVERIFY(pressIn(inspector, Qt::Key_Home));
+    QCOMPARE(v.platform.verticalPosition(), 64);
+}
+
+QTEST_MAIN(TestScrollKeys)
+#include "test_scroll_keys.moc"
