@@ -23,9 +23,7 @@ void print(const QString& out, const QString& err) {
 
 int listFonts(const CommandLine& commandLine) {
     QTextStream out(stdout), err(stderr);
-    const std::optional<int> extraHeight =
-        commandLine.glyphHeightGiven ? std::optional<int>(commandLine.glyphHeight) : std::nullopt;
-    return runFindFonts(commandLine.findFontsPath, extraHeight, out, err);
+    return runFindFonts(commandLine.findFontsPath, givenGlyphHeight(commandLine), out, err);
 }
 
 // The command line is read under a core application, which needs no display, so --help, --version, a

@@ -9,7 +9,7 @@
 void resolveAutoOffset(CommandLine& c, QString& err) {
     if (!c.offsetAuto || c.file.isEmpty()) return;
     c.offset = 0;
-    const std::optional<int> height = c.glyphHeightGiven ? std::optional<int>(c.glyphHeight) : std::nullopt;
+    const std::optional<int> height = givenGlyphHeight(c);
     const auto found = findFonts(c.file, height);
     if (!found) return;
     // Best first: the first that is taken for a font, of the height asked for if one was.

@@ -30,6 +30,11 @@ struct CommandLine {
     QString findFontsPath; // --find-fonts: list the fonts found in that file instead of opening a window
 };
 
+// The glyph height --glyph-height gave, or nothing when it was left out.
+inline std::optional<int> givenGlyphHeight(const CommandLine& c) {
+    return c.glyphHeightGiven ? std::optional<int>(c.glyphHeight) : std::nullopt;
+}
+
 // Reads the arguments, the program's name first. Needs no display.
 CommandLine parseCommandLine(const QStringList& arguments);
 
