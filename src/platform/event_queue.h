@@ -4,10 +4,15 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 
 class EventQueue {
   public:
-    void post(const Event& event) { events_.push_back(event); }
+    // Each kind of event is built in its place in the queue: GCC 12 takes a copy or move of the whole
+    // variant for one that may read the QString of a drop that is not there.
+    template <class Kind> void post(Kind event) {
+        events_.emplace_back(std::in_place_type<Kind>, std::move(event));
+    }
     bool empty() const { return events_.empty(); }
     // The oldest event, after running Qt's loop until there is one.
     Event wait();

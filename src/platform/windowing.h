@@ -112,7 +112,7 @@ class Platform {
     QString statusText(int id) const { return statusBars_.text(id); }
 
     // Events.
-    void postEvent(const Event& event) { events_.post(event); }
+    template <class Kind> void postEvent(Kind event) { events_.post(std::move(event)); }
     bool hasEvent() const { return !events_.empty(); }
     Event waitEvent() { return events_.wait(); }
     std::optional<Event> takeEvent() { return events_.take(); }
