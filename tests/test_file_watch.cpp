@@ -31,6 +31,18 @@ int changesSeen(EventQueue& queue, const QString& path) {
     return seen;
 }
 
+// A file in a folder of its own, watched from the start.
+struct Watched {
+    QTemporaryDir dir;
+    QString path = dir.filePath("font.rom");
+    EventQueue queue;
+    FileWatch watch{queue, quietMs};
+    Watched() {
+        writeFile(path, "first");
+        watch.watch(path);
+    }
+};
+
 } // namespace
 
 class TestFileWatch : public QObject {
@@ -38,74 +50,58 @@ class TestFileWatch : public QObject {
 
   private slots:
     void tenWritesInARowAreOneChange() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        writeFile(path, "first");
-        EventQueue queue;
-        FileWatch watch(queue, quietMs);
-        watch.watch(path);
+        Watched w;
+        const QString& path = w.path;
         for (int i = 0; i < 10; ++i) writeFile(path, QByteArray(8 * (i + 1), char(i)));
-        QCOMPARE(changesSeen(queue, path), 1);
+        QCOMPARE(changesSeen(w.queue, path), 1);
         writeFile(path, "again, later");
-        QCOMPARE(changesSeen(queue, path), 1);
+        QCOMPARE(changesSeen(w.queue, path), 1);
     }
 
     void replacementByRenameIsSeenAndStillWatched() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        writeFile(path, "first");
-        EventQueue queue;
-        FileWatch watch(queue, quietMs);
-        watch.watch(path);
+        Watched w;
+        const QString& path = w.path;
         for (int round = 0; round < 2; ++round) {
-            const QString temporary = dir.filePath(QStringLiteral("font.rom.new%1").arg(round));
+            const QString temporary = w.dir.filePath(QStringLiteral("font.rom.new%1").arg(round));
             writeFile(temporary, QByteArray(16, char('a' + round)));
             QVERIFY(::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) ==
                     0);
-            QCOMPARE(changesSeen(queue, path), 1);
+            QCOMPARE(changesSeen(w.queue, path), 1);
         }
     }
 
     void removalAndReturnAreEachAChange() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        writeFile(path, "first");
-        EventQueue queue;
-        FileWatch watch(queue, quietMs);
-        watch.watch(path);
+        Watched w;
+        const QString& path = w.path;
         QVERIFY(QFile::remove(path));
-        QCOMPARE(changesSeen(queue, path), 1);
+        QCOMPARE(changesSeen(w.queue, path), 1);
         QVERIFY(!FileWatch::stampOf(path).exists);
         writeFile(path, "back again");
-        QCOMPARE(changesSeen(queue, path), 1);
+        QCOMPARE(changesSeen(w.queue, path), 1);
         writeFile(path, "and written in place after its return");
-        QCOMPARE(changesSeen(queue, path), 1);
+        QCOMPARE(changesSeen(w.queue, path), 1);
     }
 
     void otherFilesAndAStoppedWatchGiveNothing() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        writeFile(path, "first");
-        EventQueue queue;
-        FileWatch watch(queue, quietMs);
-        watch.watch(path);
-        writeFile(dir.filePath("other.rom"), "not the watched one");
+        Watched w;
+        const QString& path = w.path;
+        writeFile(w.dir.filePath("other.rom"), "not the watched one");
         QTest::qWait(quietMs * 4);
-        QVERIFY(queue.empty());
+        QVERIFY(w.queue.empty());
         writeFile(path, "changed");
-        QCOMPARE(changesSeen(queue, path), 1);
-        QVERIFY(queue.empty());
+        QCOMPARE(changesSeen(w.queue, path), 1);
+        QVERIFY(w.queue.empty());
 
-        watch.watch(dir.filePath("other.rom"));
-        QCOMPARE(watch.path(), QDir(dir.path()).absoluteFilePath("other.rom"));
+        w.watch.watch(w.dir.filePath("other.rom"));
+        QCOMPARE(w.watch.path(), QDir(w.dir.path()).absoluteFilePath("other.rom"));
         writeFile(path, "the first file no longer counts");
-        writeFile(dir.filePath("other.rom"), "but this one does");
-        QCOMPARE(changesSeen(queue, watch.path()), 1);
+        writeFile(w.dir.filePath("other.rom"), "but this one does");
+        QCOMPARE(changesSeen(w.queue, w.watch.path()), 1);
 
-        watch.stop();
-        writeFile(dir.filePath("other.rom"), "stopped");
+        w.watch.stop();
+        writeFile(w.dir.filePath("other.rom"), "stopped");
         QTest::qWait(quietMs * 4);
-        QVERIFY(queue.empty());
+        QVERIFY(w.queue.empty());
     }
 };
 

@@ -56,6 +56,17 @@ bool overwrite(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// A viewer started with --watch on a ROM of 64 character rows in a folder of its own.
+struct WatchedViewer {
+    QTemporaryDir dir;
+    QString path = dir.filePath("font.rom");
+    std::unique_ptr<ViewerFixture> viewer;
+    WatchedViewer() {
+        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
+        viewer = std::make_unique<ViewerFixture>(watching(path));
+    }
+};
+
 } // namespace
 
 class TestWatch : public QObject {
@@ -63,10 +74,9 @@ class TestWatch : public QObject {
 
   private slots:
     void rewrittenTenTimesShowsTheLastContent() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
-        ViewerFixture f(watching(path));
+        WatchedViewer w;
+        ViewerFixture& f = *w.viewer;
+        const QString& path = w.path;
         setUpView(f);
         const QString title = f.platform.windowTitle(mainWindow);
         QByteArray last;
@@ -77,14 +87,13 @@ class TestWatch : public QObject {
     }
 
     void replacedByRenameShowsTheNewFile() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
-        ViewerFixture f(watching(path));
+        WatchedViewer w;
+        ViewerFixture& f = *w.viewer;
+        const QString& path = w.path;
         setUpView(f);
         QByteArray last;
         for (int round = 0; round < 2; ++round) {
-            const QString saved = dir.filePath(QStringLiteral("font.rom~%1").arg(round));
+            const QString saved = w.dir.filePath(QStringLiteral("font.rom~%1").arg(round));
             QVERIFY(overwrite(saved, last = ViewerFixture::randomRom(romBytes, 100 + round)));
             QCOMPARE(std::rename(QFile::encodeName(saved).constData(), QFile::encodeName(path).constData()),
                      0);
@@ -94,11 +103,9 @@ class TestWatch : public QObject {
     }
 
     void aVanishedFileKeepsTheSheetUntilItReturns() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        const QByteArray first = ViewerFixture::patternRom(romBytes);
-        QVERIFY(overwrite(path, first));
-        ViewerFixture f(watching(path));
+        WatchedViewer w;
+        ViewerFixture& f = *w.viewer;
+        const QString& path = w.path;
         setUpView(f);
         const QImage before = f.sheet();
 
@@ -120,10 +127,9 @@ class TestWatch : public QObject {
 
     // A shorter file clamps the scroll position, and a picked glyph it no longer holds closes the inspector.
     void aShorterFileClampsTheViewAndLetsGoOfAGoneGlyph() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.rom");
-        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
-        ViewerFixture f(watching(path));
+        WatchedViewer w;
+        ViewerFixture& f = *w.viewer;
+        const QString& path = w.path;
         f.arrange(2, 0, f.platform.maxVerticalPosition());
         f.click(3, f.platform.verticalPosition() + 7 * 16 + 3);
         QVERIFY(inspectorOpenIn(f));

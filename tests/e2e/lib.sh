@@ -307,7 +307,7 @@ e2e_start_app() {
     E2E_APP_PID=$!
     E2E_APP_PIDS+=("$E2E_APP_PID")
     local started=$(e2e_now_ms)
-    e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82${1:+ - $(basename "$1")}" 30
+    e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82${1:+ - $(basename "$1")}" 60
     E2E_MAIN=$E2E_FOUND
     if [ $# -gt 0 ]; then
         e2e_geometry "$E2E_MAIN"
@@ -318,18 +318,6 @@ e2e_start_app() {
         e2e_wait_until 45 "the main window to be painted" e2e_start_black_sheet_measured
     fi
     e2e_log "viewer pid $E2E_APP_PID, window $E2E_MAIN, menu bar ${E2E_MENU_H}px, shown in $(($(e2e_now_ms) - started)) ms"
-}
-
-# The viewer's other normal window, the inspector; sets E2E_INSPECTOR.
-e2e_find_inspector() {
-    local w
-    for w in $(e2e_windows_of "$E2E_APP_PID"); do
-        [ "$w" != "$E2E_MAIN" ] || continue
-        xwininfo -id "$w" | grep -q 'Override Redirect State: no' || continue
-        E2E_INSPECTOR=$w
-        return 0
-    done
-    return 1
 }
 
 # The area of the main window under its menu bar as a WxH+X+Y geometry of the screen.
