@@ -193,6 +193,14 @@ void registerLayout(int zoom, int gridOn) {
         "swapBackground", zoom, gridOn, sheet,
         [&] { s.background = s.background == backgroundBlue ? backgroundBlack : backgroundBlue; },
         [&] { swapBackground(s, p); });
+    // After a copy the sheet's pixels are shared with it, so the recolouring writes new memory.
+    add(
+        "swapBackground after Copy all", zoom, gridOn, sheet,
+        [&] {
+            copyAll(s, p);
+            s.background = s.background == backgroundBlue ? backgroundBlack : backgroundBlue;
+        },
+        [&] { swapBackground(s, p); });
     add("flip vertical", zoom, gridOn, sheet, nullptr, [&] { flipVerticalCommand(s, p); });
     add(
         "showGlyph", zoom, gridOn, glyphBytes,

@@ -1,6 +1,7 @@
 #include "platform/image_store.h"
 
 #include "platform/image_scale.h"
+#include "platform/parallel_bands.h"
 #include "platform/picture_memory.h"
 
 #include <algorithm>
@@ -116,12 +117,33 @@ void ImageStore::replaceColour(int id, Colour from, Colour to) {
         return;
     }
     QImage& out = own.isNull() ? s.pixels : own;
+    // Raw rows taken once here: QImage's own accessors are not for several threads at once.
+    const uchar* inBits = s.pixels.constBits();
+    uchar* outBits = out.bits();
+    const qsizetype inStride = s.pixels.bytesPerLine(), outStride = out.bytesPerLine();
     const std::uint32_t a = packedPixel(from), b = packedPixel(to);
-    for (int y = 0; y < s.height; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(s.pixels.constScanLine(y));
-        auto* line = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
-        // Written without a branch, so the loop runs at memory speed whatever the glyphs look like.
-        for (int x = 0; x < s.width; ++x) line[x] = in[x] == a ? b : in[x];
+    const int width = s.width, height = s.height;
+    // A sheet-sized picture is recoloured in bands of rows on several threads: fresh memory is then
+    // faulted in on all of them at once.
+    const int bands =
+        int(std::clamp<qint64>(qint64(outStride) * height / (4 << 20), 1, std::min(usableCores(), 8)));
+    const bool done = runBands(bands, [=](int band) {
+        // Locals only: a store through `line` may alias any unsigned the closure holds, which would stop
+        // the vectoriser.
+        const std::uint32_t replaced = a, by = b;
+        const int columns = width, first = int(qint64(height) * band / bands);
+        const int end = int(qint64(height) * (band + 1) / bands);
+        for (int y = first; y < end; ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(inBits + y * inStride);
+            auto* line = reinterpret_cast<std::uint32_t*>(outBits + y * outStride);
+            // Written without a branch, so the loop runs at memory speed whatever the glyphs look like.
+            for (int x = 0; x < columns; ++x) line[x] = in[x] == replaced ? by : in[x];
+        }
+    });
+    // Only a lack of memory for the bands themselves stops them, before any row is written.
+    if (!done) {
+        free(id);
+        return;
     }
     if (!own.isNull()) s.pixels = std::move(own);
 }
