@@ -310,10 +310,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole sheet as "Copy all" encodes it, and the background recoloured in place.
     if (full && zoomedH > 0) {
         checkDib(zoomed, 0, zoomedH);
-        QImage recoloured = zoomed.copy();
+        ImageStore store;
+        store.store(sheetImage, zoomed.copy());
         const Colour other = c.background == backgroundBlack ? backgroundBlue : backgroundBlack;
-        replaceColour(recoloured, c.background, other);
-        checkZoomedRows(recoloured, 0, zoomedH, true);
+        store.replaceColour(sheetImage, c.background, other);
+        checkZoomedRows(*store.handle(sheetImage), 0, zoomedH, true);
     }
 
     // Nearest-neighbour scaling to any size: every target pixel comes from the source pixel it covers.

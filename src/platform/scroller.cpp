@@ -37,7 +37,9 @@ void Scroller::addEndKeys() {
         {Qt::Key_End, std::numeric_limits<int>::max()},
         {Qt::CTRL | Qt::Key_End, std::numeric_limits<int>::max()},
     };
-    for (const auto& [key, position] : keys) {
+    for (const auto& entry : keys) {
+        const int position = entry.second; // a plain copy: C++17 lambdas cannot capture a binding
+        const auto key = entry.first;
         // Owned by the scroll area; a window shortcut fires whichever of the window's widgets has the focus.
         auto* shortcut = new QShortcut(QKeySequence(key), area_);
         shortcut->setContext(Qt::WindowShortcut);

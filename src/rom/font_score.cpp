@@ -122,8 +122,12 @@ int distinctGlyphs(const Glyphs& g) {
 
 double printableAsciiScore(const std::uint8_t* space, int height) {
     const Glyphs g(space, height);
-    const auto [baseline, onBaseline] = mode(g, upright, [](const Shape& s) { return s.bottom; });
-    const auto [capTop, underCapLine] = mode(g, upright, [](const Shape& s) { return s.top; });
+    // Plain variables, not structured bindings: the traits' lambdas capture them, which C++17 compilers
+    // such as the fuzzing build's clang do not allow for bindings.
+    const std::pair<int, double> bottoms = mode(g, upright, [](const Shape& s) { return s.bottom; });
+    const std::pair<int, double> tops = mode(g, upright, [](const Shape& s) { return s.top; });
+    const int baseline = bottoms.first, capTop = tops.first;
+    const double onBaseline = bottoms.second, underCapLine = tops.second;
     const int capHeight = baseline - capTop + 1;
 
     // Each trait from 0 to 1 with its weight. The traits that nearly every glyph of a font shows count only
