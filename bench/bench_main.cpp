@@ -51,7 +51,9 @@ bool quick = false;
 class FixedPathDialogs : public Dialogs {
   public:
     QString path;
-    QString openFile(QWidget*, const QString&, const QString&, const QString&, int) override { return path; }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&, const QString&, int) override {
+        return path;
+    }
     std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
     void message(QWidget*, const QString&, const QString& text) override {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));

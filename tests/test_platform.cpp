@@ -116,6 +116,7 @@ class TestPlatform : public QObject {
     void nameFilterListsDotlessNames();
     void openDialogReturnsTypedMissingName();
     void openDialogCancelGivesEmpty();
+    void openDialogStartsInTheFolder();
     void messageBoxPlainOneOk();
     void colourDialog_data();
     void colourDialog();
@@ -549,7 +550,7 @@ void TestPlatform::openDialogReturnsTypedMissingName() {
     });
     QtDialogs dialogs;
     const QString chosen = dialogs.openFile(nullptr, QStringLiteral("Choose CG ROM to view"), QString(),
-                                            QStringLiteral("Alle Dateien (*.*)|*.*"), 0);
+                                            QString(), QStringLiteral("Alle Dateien (*.*)|*.*"), 0);
     QVERIFY(answer.done());
     QCOMPARE(title, QStringLiteral("Choose CG ROM to view"));
     QVERIFY(anyFile);
@@ -564,9 +565,29 @@ void TestPlatform::openDialogCancelGivesEmpty() {
     });
     QtDialogs dialogs;
     const QString chosen = dialogs.openFile(nullptr, QStringLiteral("Choose CG ROM to view"), QString(),
-                                            QStringLiteral("Alle Dateien (*.*)|*.*"), 0);
+                                            QString(), QStringLiteral("Alle Dateien (*.*)|*.*"), 0);
     QVERIFY(cancel.done());
     QVERIFY(chosen.isEmpty());
+}
+
+// Each time in the folder it is given, whatever Qt's dialog remembers from the time before.
+void TestPlatform::openDialogStartsInTheFolder() {
+    QTemporaryDir first, second;
+    QVERIFY(first.isValid() && second.isValid());
+    QtDialogs dialogs;
+    for (const QTemporaryDir* folder : {&first, &second, &first}) {
+        QString shownFolder;
+        WhenModal look([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                shownFolder = dialog->directory().absolutePath();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else modal->close();
+        });
+        dialogs.openFile(nullptr, QStringLiteral("Choose CG ROM to view"), folder->path(), QString(),
+                         QStringLiteral("Alle Dateien (*.*)|*.*"), 0);
+        QVERIFY(look.done());
+        QCOMPARE(shownFolder, QDir(folder->path()).absolutePath());
+    }
 }
 
 void TestPlatform::messageBoxPlainOneOk() {

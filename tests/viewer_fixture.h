@@ -33,6 +33,7 @@ class FakeDialogs : public Dialogs {
   public:
     struct OpenRequest {
         QString title;
+        QString folder;
         QString defaultName;
         QString filterText;
         int filterIndex = -1;
@@ -50,9 +51,9 @@ class FakeDialogs : public Dialogs {
     // Called with each open-file answer just before it is handed over: what the world does meanwhile.
     std::function<void(const QString& answer)> beforeAnswering;
 
-    QString openFile(QWidget*, const QString& title, const QString& defaultName, const QString& filterText,
-                     int filterIndex) override {
-        openRequests.push_back({title, defaultName, filterText, filterIndex});
+    QString openFile(QWidget*, const QString& title, const QString& folder, const QString& defaultName,
+                     const QString& filterText, int filterIndex) override {
+        openRequests.push_back({title, folder, defaultName, filterText, filterIndex});
         if (openAnswers.empty()) return {};
         QString answer = openAnswers.front();
         openAnswers.pop_front();

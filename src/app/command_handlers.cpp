@@ -8,6 +8,9 @@
 #include "sheet/sheet_render.h"
 #include "sheet/zoom_grid.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 void switchToNewRom(ViewerState& s, Platform& p) {
@@ -30,12 +33,15 @@ void backgroundTo(ViewerState& s, Platform& p, Colour background) {
 } // namespace
 
 void openCommand(ViewerState& s, Platform& p) {
-    const QString path = chooseRomFile(p);
+    // Before the first file, and when its folder has gone since, the dialog starts in the current directory.
+    const bool folderThere = !s.openFolder.isEmpty() && QFileInfo(s.openFolder).isDir();
+    const QString path = chooseRomFile(p, folderThere ? s.openFolder : QDir::currentPath());
     if (!path.isEmpty()) openPath(s, p, path);
 }
 
 void openPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset) {
     if (!loadRomPath(s, p, path, offset)) return;
+    s.openFolder = QFileInfo(path).absolutePath();
     switchToNewRom(s, p);
     if (s.watching) p.watchFile(path);
 }

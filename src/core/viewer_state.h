@@ -2,6 +2,7 @@
 // The viewer's one state record, owned by the event loop for the whole run; handlers change it directly.
 #include "core/colour.h"
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -29,4 +30,5 @@ struct ViewerState {
     int glyphHeight = defaultGlyphHeight; // rows of a glyph, one byte each; set for the whole run
     std::int64_t romOffset = 0;           // where in its file romData starts
     bool watching = false;                // reload the shown file when it changes on disk
+    QString openFolder;                   // of the file last opened or dropped: where "Open" starts
 };

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 QStringList qtNameFilters(const QString& filterText) {
     const QStringList parts = filterText.split(QLatin1Char('|'));
@@ -19,9 +20,14 @@ QStringList qtNameFilters(const QString& filterText) {
     return filters;
 }
 
-QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& defaultName,
-                            const QString& filterText, int filterIndex) {
-    QFileDialog dialog(parent, title);
+QtDialogs::QtDialogs() {
+    // Qt's own settings in a folder that cannot be made: none are read from it and none can be written.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& folder,
+                            const QString& defaultName, const QString& filterText, int filterIndex) {
+    QFileDialog dialog(parent, title, folder);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name whose file does not exist is returned, so that the viewer's own box answers it.

@@ -10,19 +10,23 @@ class QWidget;
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
+    // Starts in the folder.
     // The filter text holds description and pattern pairs separated by "|". Returns the full path, or ""
     // when the user cancels.
-    virtual QString openFile(QWidget* parent, const QString& title, const QString& defaultName,
-                             const QString& filterText, int filterIndex) = 0;
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& folder,
+                             const QString& defaultName, const QString& filterText, int filterIndex) = 0;
     // The chosen colour, or nothing when the user cancels.
     virtual std::optional<Colour> chooseColour(QWidget* parent, Colour preset) = 0;
     // One OK button, no icon, the text shown as plain text.
     virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
+// Qt's dialogs keep what they remember (the file dialog's last folder and view, the colour dialog's custom
+// colours) in a settings file; the viewer writes no file, so with these dialogs that lives for the run only.
 class QtDialogs : public Dialogs {
   public:
-    QString openFile(QWidget* parent, const QString& title, const QString& defaultName,
+    QtDialogs();
+    QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& defaultName,
                      const QString& filterText, int filterIndex) override;
     std::optional<Colour> chooseColour(QWidget* parent, Colour preset) override;
     void message(QWidget* parent, const QString& title, const QString& text) override;

@@ -96,6 +96,7 @@ void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset
     s.plainHeight = s.romSize / 32;
 }
 
-QString chooseRomFile(Platform& p) {
-    return p.dialogs().openFile(p.widget(mainWindow), openDialogTitle, QString(), openDialogFilter, 0);
+QString chooseRomFile(Platform& p, const QString& folder) {
+    return p.dialogs().openFile(p.widget(mainWindow), openDialogTitle, folder, QString(), openDialogFilter,
+                                0);
 }

@@ -18,8 +18,8 @@ inline const QString openDialogFilter = QStringLiteral("Alle Dateien (*.*)|*.*")
 // not a regular file. Needs no display.
 std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset = 0);
 
-// Asks for a file in the "Open" dialog: its path, or an empty one when cancelled.
-QString chooseRomFile(Platform& platform);
+// Asks for a file in the "Open" dialog, started in the folder: its path, or an empty one when cancelled.
+QString chooseRomFile(Platform& platform, const QString& folder);
 // Loads the file at a path as if it had been chosen in the dialog, its bytes from the offset on: at most
 // 262144 of them, none when the offset lies at or past the end.
 int loadRomPath(ViewerState& state, Platform& platform, const QString& path, std::int64_t offset = 0);

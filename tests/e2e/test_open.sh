@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "File" > "Open" by mouse with the path typed into the dialog: the title names the file and the sheet on
 # screen equals the expected raster pixel for pixel; a short ROM with the grid on; a missing file brings
-# the "Error" box and changes nothing.
+# the "Error" box and changes nothing; the next "Open" starts in the folder of the file opened last, and
+# the run leaves no settings behind.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start_app
@@ -34,3 +35,23 @@ e2e_press_ok "$error"
 e2e_main_title_is "Chargaze V1.82 - short.rom" || e2e_fail "a failed open changed the title to \"$(e2e_title "$E2E_MAIN")\""
 e2e_expect_screen "$sheet" "$(e2e_client_geometry 578 70)" "the sheet unchanged after the failed open"
 e2e_main_size_is "596x$((146 + E2E_MENU_H))" || e2e_fail "a failed open changed the window to ${GW}x${GH}"
+
+# "Open" starts in the folder of the file opened last: a name typed alone is found there, not in the
+# folder the viewer was started from.
+dumps=$E2E_DIR/work/dumps
+mkdir "$dumps"
+e2e_make_rom 2048 "$dumps/first.rom"
+e2e_make_rom 2048 "$dumps/second.rom"
+e2e_open_file "$dumps/first.rom"
+e2e_wait_main_title "Chargaze V1.82 - first.rom"
+e2e_open_file second.rom
+e2e_wait_main_title "Chargaze V1.82 - second.rom"
+e2e_log "ok: \"Open\" starts in the folder of the file opened last"
+
+# Nothing of the run is kept on disk: Qt's dialogs left no settings in the private configuration folder.
+e2e_choose File Exit
+e2e_wait_exit "$E2E_APP_PID"
+[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "\"Exit\" ended the viewer with code $E2E_EXIT_CODE"
+written=$(find "$XDG_CONFIG_HOME" -mindepth 1 | tr '\n' ' ')
+[ -z "$written" ] || e2e_fail "the viewer wrote $written"
+e2e_log "ok: the configuration folder is left empty"
