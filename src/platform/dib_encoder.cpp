@@ -35,11 +35,24 @@ void packRow(const std::uint32_t* in, std::uint8_t* o, int width) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Four pixels at a time with one byte shuffle. Each store writes 16 bytes of which 12 are kept; the loop
-// stops while at least two pixels remain, so the 4 extra bytes never pass the end of the row's data.
+// Four pixels at a time with one byte shuffle. In the tail each store writes 16 bytes of which 12 are kept;
+// that loop stops while at least two pixels remain, so the 4 extra bytes never pass the end of the row's
+// data.
 __attribute__((target("ssse3"))) void packRowShuffled(const std::uint32_t* in, std::uint8_t* o, int width) {
     const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int x = 0;
+    // Sixteen pixels make exactly three 16-byte stores: the four shuffled runs of 12 bytes are joined.
+    for (; x + 16 <= width; x += 16, o += 48) {
+        const auto* at = reinterpret_cast<const __m128i*>(in + x);
+        const __m128i s0 = _mm_shuffle_epi8(_mm_loadu_si128(at), order);
+        const __m128i s1 = _mm_shuffle_epi8(_mm_loadu_si128(at + 1), order);
+        const __m128i s2 = _mm_shuffle_epi8(_mm_loadu_si128(at + 2), order);
+        const __m128i s3 = _mm_shuffle_epi8(_mm_loadu_si128(at + 3), order);
+        auto* to = reinterpret_cast<__m128i*>(o);
+        _mm_storeu_si128(to, _mm_or_si128(s0, _mm_slli_si128(s1, 12)));
+        _mm_storeu_si128(to + 1, _mm_or_si128(_mm_srli_si128(s1, 4), _mm_slli_si128(s2, 8)));
+        _mm_storeu_si128(to + 2, _mm_or_si128(_mm_srli_si128(s2, 8), _mm_slli_si128(s3, 4)));
+    }
     for (; x + 6 <= width; x += 4, o += 12) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(pixels, order));
@@ -78,9 +91,10 @@ bool writeDib(const QImage& src, char* out, int bands) {
                           : int(std::clamp<qint64>(bytes / (4 << 20), 1, std::min(usableCores(), 8)));
     return runBands(count, [&](int band) {
         const int first = int(qint64(h) * band / count), end = int(qint64(h) * (band + 1) / count);
-        for (int row = first; row < end; ++row) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(h - 1 - row));
-            std::uint8_t* o = pixels + qint64(row) * rowBytes;
+        // The picture is read top down, the way the hardware fetches ahead best; its rows land bottom up.
+        for (int y = first; y < end; ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
+            std::uint8_t* o = pixels + qint64(h - 1 - y) * rowBytes;
             pack(in, o, w);
             for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
         }
