@@ -21,10 +21,27 @@ std::vector<HeldMessage> heldMessages;
 
 QString variable(const char* name) { return qEnvironmentVariable(name); }
 
+// What the toolkit itself said last before it gave up (such as "could not connect to display :1"), kept on
+// the same line so that an unexpected cause can still be told apart; nothing when it said nothing.
+QString toolkitReason() {
+    for (auto held = heldMessages.rbegin(); held != heldMessages.rend(); ++held) {
+        if (held->type == QtDebugMsg || held->type == QtInfoMsg) continue;
+        const QString text = held->text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (text.isEmpty()) continue;
+        const QString category = QString::fromUtf8(held->category);
+        return QStringLiteral(" [%1%2]").arg(category.isEmpty() || category == QLatin1String("default")
+                                                 ? QString()
+                                                 : category + QStringLiteral(": "),
+                                             text);
+    }
+    return {};
+}
+
 void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         const QString line =
-            noDisplayMessage(variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("QT_QPA_PLATFORM"));
+            noDisplayMessage(variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("QT_QPA_PLATFORM")) +
+            toolkitReason();
         std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
         std::fflush(stderr);
         // Not exit(): the toolkit is half made, and its static destructors must not run over it.
