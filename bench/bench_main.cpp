@@ -274,14 +274,27 @@ void registerLayout(int zoom, int gridOn) {
     add("Open 256 KiB", zoom, gridOn, sheet, nullptr, [&] { openCommand(s, p); });
 }
 
-// The memory pass: memset and memcpy over buffers that are already faulted in.
+// The memory pass: memset and memcpy over buffers that are already faulted in. Before each pass of a
+// sheet-sized buffer a 64 MiB pass (twice the last-level cache) runs untimed, so it starts outside the
+// cache: without it a baseline of about the cache's size (the 32 MB DIB) would run from the cache in a
+// quiet run and from memory in a busy one, while the operations it measures read and write pictures
+// larger than the cache.
+void outOfCache(std::vector<char>* evict) {
+    if (!evict) return;
+    std::memset(evict->data(), 4, evict->size());
+    benchmark::ClobberMemory();
+}
+
 void registerBaselines() {
+    const auto evict = std::make_shared<std::vector<char>>(std::size_t(64) << 20, char(0));
     for (const auto& [bytes, unused] : baselineSizes) {
+        const std::shared_ptr<std::vector<char>> evicting = bytes >= (4 << 20) ? evict : nullptr;
         auto from = std::make_shared<std::vector<char>>(std::size_t(bytes), char(1));
         auto to = std::make_shared<std::vector<char>>(std::size_t(bytes), char(2));
         configure(benchmark::RegisterBenchmark(
-            ("memset/" + std::to_string(bytes)).c_str(), [to](benchmark::State& st) {
+            ("memset/" + std::to_string(bytes)).c_str(), [to, evicting](benchmark::State& st) {
                 for (auto _ : st) {
+                    outOfCache(evicting.get());
                     const auto start = Clock::now();
                     std::memset(to->data(), 3, to->size());
                     benchmark::ClobberMemory();
@@ -289,8 +302,9 @@ void registerBaselines() {
                 }
             }));
         configure(benchmark::RegisterBenchmark(
-            ("memcpy/" + std::to_string(bytes)).c_str(), [from, to](benchmark::State& st) {
+            ("memcpy/" + std::to_string(bytes)).c_str(), [from, to, evicting](benchmark::State& st) {
                 for (auto _ : st) {
+                    outOfCache(evicting.get());
                     const auto start = Clock::now();
                     std::memcpy(to->data(), from->data(), to->size());
                     benchmark::ClobberMemory();
