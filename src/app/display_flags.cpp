@@ -6,6 +6,7 @@
 #include "sheet/display_options.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 namespace {
 
@@ -15,14 +16,6 @@ const QString gridColourName = QStringLiteral("grid-colour");
 const QString backgroundName = QStringLiteral("background");
 const QString flipVerticalName = QStringLiteral("flip-vertical");
 const QString flipHorizontalName = QStringLiteral("flip-horizontal");
-
-std::optional<int> hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    return std::nullopt;
-}
 
 QString refusal(const QString& option, const QString& wanted, const QString& value) {
     return QStringLiteral("--%1 wants %2, not '%3'.").arg(option, wanted, value);
@@ -48,16 +41,11 @@ QList<QCommandLineOption> displayOptions() {
 }
 
 std::optional<Colour> parseColour(const QString& text) {
-    const QString digits = text.startsWith(QLatin1Char('#')) ? text.mid(1) : text;
-    if (digits.size() != 6) return std::nullopt;
-    int value[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        const auto d = hexDigit(digits[i]);
-        if (!d) return std::nullopt;
-        value[i] = *d;
-    }
-    return Colour{std::uint8_t(value[0] * 16 + value[1]), std::uint8_t(value[2] * 16 + value[3]),
-                  std::uint8_t(value[4] * 16 + value[5])};
+    static const QRegularExpression rrggbb(QStringLiteral("^#?([0-9A-Fa-f]{6})$"));
+    const QRegularExpressionMatch match = rrggbb.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const uint value = match.captured(1).toUInt(nullptr, 16);
+    return Colour{std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)};
 }
 
 std::optional<QString> readDisplayFlags(const QCommandLineParser& parser, DisplayFlags& flags) {

@@ -431,10 +431,17 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
     return scan.finish();
 }
 
+std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates, std::optional<int> height) {
+    const auto best = std::find_if(candidates.begin(), candidates.end(), [&](const FontCandidate& c) {
+        return c.score >= fontScoreThreshold && (!height || c.height == *height);
+    });
+    if (best == candidates.end()) return std::nullopt;
+    return *best;
+}
+
 std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> extraHeight) {
     const auto found = findFonts(path, extraHeight);
-    if (!found || found->empty() || found->front().score < fontScoreThreshold) return std::nullopt;
-    return found->front();
+    return found ? bestOf(*found, extraHeight) : std::nullopt;
 }
 
 int runFindFonts(const QString& path, std::optional<int> extraHeight, QTextStream& out, QTextStream& err) {

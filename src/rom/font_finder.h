@@ -51,7 +51,10 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
                                                     QString* error = nullptr,
                                                     std::size_t blockSize = std::size_t(1) << 20);
 
-// The best candidate scoring fontScoreThreshold or more, if there is one.
+// Of candidates listed best first, the first scoring fontScoreThreshold or more, of the given height when
+// one is given.
+std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates, std::optional<int> height);
+// The best font in a file by that rule, if there is one; the height, when given, is also looked for.
 std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> extraHeight);
 
 // The command-line listing: a header line, then one tab-separated line a candidate (offset in hexadecimal
