@@ -3,6 +3,7 @@
 // with zlib: glyphs 8 pixels wide, `height` bytes each, in the font's own order.
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <zlib.h>
@@ -12,6 +13,7 @@ struct ConsoleFont {
     int height = 0;
     int glyphCount = 0;
     QByteArray glyphs;
+    QHash<uint, int> glyphOf; // code point to glyph, from a PSF1 font's own table; empty without one
 };
 
 inline std::optional<ConsoleFont> readConsoleFont(const QString& name) {
@@ -27,9 +29,10 @@ inline std::optional<ConsoleFont> readConsoleFont(const QString& name) {
         return quint32(quint8(data[at])) | quint32(quint8(data[at + 1])) << 8 |
                quint32(quint8(data[at + 2])) << 16 | quint32(quint8(data[at + 3])) << 24;
     };
-    ConsoleFont font{name, 0, 0, {}};
+    ConsoleFont font{name, 0, 0, {}, {}};
     qsizetype first = 0;
-    if (data.size() >= 4 && quint8(data[0]) == 0x36 && quint8(data[1]) == 0x04) { // PSF1
+    const bool psf1 = data.size() >= 4 && quint8(data[0]) == 0x36 && quint8(data[1]) == 0x04;
+    if (psf1) {
         font.height = quint8(data[3]);
         font.glyphCount = (quint8(data[2]) & 1) ? 512 : 256;
         first = 4;
@@ -44,5 +47,15 @@ inline std::optional<ConsoleFont> readConsoleFont(const QString& name) {
     if (font.height <= 0 || data.size() < first + qsizetype(font.glyphCount) * font.height)
         return std::nullopt;
     font.glyphs = data.mid(first, qsizetype(font.glyphCount) * font.height);
+    // PSF1's table: for each glyph, 16-bit code points up to 0xFFFF (0xFFFE starts a sequence).
+    if (psf1 && (quint8(data[2]) & 2)) {
+        int glyph = 0;
+        for (qsizetype at = first + font.glyphs.size(); at + 1 < data.size() && glyph < font.glyphCount;
+             at += 2) {
+            const uint unit = quint8(data[at]) | uint(quint8(data[at + 1])) << 8;
+            if (unit == 0xFFFF) ++glyph;
+            else if (unit != 0xFFFE && !font.glyphOf.contains(unit)) font.glyphOf.insert(unit, glyph);
+        }
+    }
     return font;
 }

@@ -1,6 +1,7 @@
 // The glyph sheet: the raster drawn from the ROM bytes under every grid, mirror and colour setting,
 // compared with a slow pixel-by-pixel model; the sheet the viewer shows after loading; a real console
 // font; and the window, scroller and image sizes that the layout gives.
+#include "console_fonts.h"
 #include "pixel_model.h"
 #include "viewer_fixture.h"
 
@@ -11,8 +12,6 @@
 #include "sheet/sheet_raster.h"
 #include "sheet/sheet_render.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -46,42 +45,6 @@ void setOptions(ViewerFixture& v, const RasterOptions& o, int zoom) {
     QCOMPARE(v.state.background, o.background);
     QCOMPARE(v.state.gridColour, o.gridColour);
     QCOMPARE(v.state.zoom, zoom);
-}
-
-struct Psf {
-    QString file;
-    int height = 0;
-    QByteArray glyphs;
-    QHash<uint, int> glyphOf; // code point to glyph index, from the font's own table
-};
-
-// The first 8-pixel-high PSF1 console font installed, unpacked.
-std::optional<Psf> consoleFont() {
-    const QDir fonts(QStringLiteral("/usr/share/consolefonts"));
-    QStringList candidates = fonts.entryList({QStringLiteral("Lat15-VGA8.psf.gz")}, QDir::Files);
-    candidates += fonts.entryList({QStringLiteral("*VGA8.psf.gz"), QStringLiteral("*-8.psf.gz")}, QDir::Files,
-                                  QDir::Name);
-    for (const QString& name : candidates) {
-        QProcess gunzip;
-        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), fonts.filePath(name)});
-        if (!gunzip.waitForFinished(-1) || gunzip.exitCode() != 0) continue;
-        const QByteArray data = gunzip.readAllStandardOutput();
-        if (data.size() < 4 || quint8(data[0]) != 0x36 || quint8(data[1]) != 0x04 || data[3] != 8) continue;
-        const int mode = quint8(data[2]);
-        const int count = (mode & 1) ? 512 : 256;
-        if (data.size() < 4 + count * 8) continue;
-        Psf font{fonts.filePath(name), 8, data.mid(4, count * 8), {}};
-        if (mode & 2) {
-            int glyph = 0;
-            for (qsizetype at = 4 + count * 8; at + 1 < data.size() && glyph < count; at += 2) {
-                const uint unit = quint8(data[at]) | quint8(data[at + 1]) << 8;
-                if (unit == 0xFFFF) ++glyph;
-                else if (unit != 0xFFFE && !font.glyphOf.contains(unit)) font.glyphOf.insert(unit, glyph);
-            }
-        }
-        return font;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -386,8 +349,9 @@ void TestSheetRaster::renderUndoesRecolouring() {
 
 // A real 8x8 console font: its letter "A" shows in the cell its glyph number gives, shaped like an A.
 void TestSheetRaster::consoleFontLetters() {
-    const std::optional<Psf> font = consoleFont();
-    if (!font) QSKIP("no 8-pixel PSF1 console font installed (console-setup-linux)");
+    const std::optional<ConsoleFont> font = readConsoleFont(QStringLiteral("Lat15-VGA8"));
+    if (!font) QSKIP("Lat15-VGA8 is not installed (console-setup-linux)");
+    QCOMPARE(font->height, 8);
     const int a = font->glyphOf.value('A', 'A');
     const int b = font->glyphOf.value('B', 'B');
     QCOMPARE(b, a + 1);

@@ -12,7 +12,10 @@ cd "$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 head -c 1001 /dev/urandom >firmware.bin
-zcat "$font" | tail -c +5 | head -c 4096 >>firmware.bin # the 256 glyphs of 16 rows after the 4-byte header
+# The 256 glyphs of 16 rows after the 4-byte header. Unpacked to a file first: a head cutting a pipe short
+# would end the writer before it with SIGPIPE, which pipefail counts as a failure.
+zcat "$font" >font.psf
+head -c 4100 font.psf | tail -c 4096 >>firmware.bin
 head -c 70000 /dev/urandom >>firmware.bin
 
 listing=$("$chargaze" --find-fonts firmware.bin)
