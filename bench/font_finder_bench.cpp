@@ -4,7 +4,7 @@
 //   font_finder_bench [--size=BYTES] [--runs=N]
 //
 // Prints one table row a file and whether the three fonts were found at their offsets.
-#include "rom/font_finder.h"
+#include "finder/font_finder.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,14 +11,14 @@
 //   11..13 long ROM length (flag 32): the payload repeated up to that many bytes
 //   14..15 free crop x, 16..17 free crop y, 18 crop width, 19 crop height
 //   20..21 free scale width, 22..23 free scale height
+#include "codec/dib_encoder.h"
 #include "core/colour.h"
 #include "core/geometry.h"
 #include "inspector/hit_test.h"
-#include "platform/dib_encoder.h"
-#include "platform/image_scale.h"
 #include "platform/image_store.h"
+#include "raster/image_scale.h"
+#include "raster/sheet_raster.h"
 #include "sheet/display_options.h"
-#include "sheet/sheet_raster.h"
 
 #include <QImage>
 #include <algorithm>

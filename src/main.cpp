@@ -1,12 +1,13 @@
 #include "app/auto_offset.h"
 #include "app/command_line.h"
 #include "app/display_guard.h"
+#include "app/font_listing.h"
 #include "app/program_icon.h"
 #include "app/sheet_export.h"
 #include "app/shell.h"
+#include "finder/font_finder.h"
 #include "platform/screen_scale.h"
 #include "platform/windowing.h"
-#include "rom/font_finder.h"
 
 #include <QApplication>
 #include <QTextStream>

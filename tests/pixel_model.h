@@ -2,7 +2,7 @@
 // The sheet's pixels straight from their definition, one at a time, written apart from the raster so the two
 // can be compared: the reference for every picture of the whole sheet the viewer draws or writes.
 #include "core/colour.h"
-#include "sheet/sheet_raster.h"
+#include "raster/sheet_raster.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -3,8 +3,8 @@
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
+#include "core/failure_injection.h"
 #include "platform/clipboard.h"
-#include "platform/failure_injection.h"
 #include "platform/windowing.h"
 
 #include <QClipboard>

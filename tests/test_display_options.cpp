@@ -6,10 +6,10 @@
 
 #include "core/commands.h"
 #include "core/geometry.h"
-#include "platform/image_scale.h"
 #include "platform/image_view.h"
 #include "platform/windowing.h"
-#include "sheet/sheet_raster.h"
+#include "raster/image_scale.h"
+#include "raster/sheet_raster.h"
 
 #include <QAction>
 #include <QRandomGenerator>

@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/sheet_export.h"
 #include "core/commands.h"
-#include "platform/failure_injection.h"
+#include "core/failure_injection.h"
 
 #include <QClipboard>
 #include <QDirIterator>

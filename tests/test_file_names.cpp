@@ -2,7 +2,7 @@
 // it literally, and a name that is not valid UTF-8 or a file that vanishes after the dialog never crashes.
 #include "viewer_fixture.h"
 
-#include "rom/file_name_part.h"
+#include "core/file_name_part.h"
 #include "rom/rom_loader.h"
 
 #include <QAbstractButton>

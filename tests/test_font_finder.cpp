@@ -1,7 +1,8 @@
 // The font finder on files made here: console fonts embedded at odd offsets into code-like bytes, random
 // bytes and zeros, several in one file, across the scan's block boundaries; and data with no font in it.
+#include "app/font_listing.h"
 #include "console_fonts.h"
-#include "rom/font_finder.h"
+#include "finder/font_finder.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,11 +2,11 @@
 // picture encodings and the real Qt dialogs behind the viewer's dialog interface.
 #include "viewer_fixture.h"
 
+#include "codec/dib_encoder.h"
+#include "codec/png_encoder.h"
 #include "platform/dialogs.h"
-#include "platform/dib_encoder.h"
-#include "platform/image_scale.h"
 #include "platform/image_store.h"
-#include "platform/png_encoder.h"
+#include "raster/image_scale.h"
 
 #include <QApplication>
 #include <QColorDialog>

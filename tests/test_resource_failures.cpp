@@ -3,14 +3,14 @@
 // fails leaves the clipboard as it was, and the next command that needs the resource tries again.
 #include "viewer_fixture.h"
 
+#include "codec/dib_encoder.h"
+#include "codec/png_encoder.h"
 #include "core/commands.h"
+#include "core/failure_injection.h"
 #include "core/geometry.h"
 #include "inspector/inspector.h"
 #include "platform/clipboard.h"
-#include "platform/dib_encoder.h"
-#include "platform/failure_injection.h"
 #include "platform/image_view.h"
-#include "platform/png_encoder.h"
 #include "platform/windowing.h"
 
 #include <QClipboard>

@@ -4,12 +4,12 @@
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
+#include "core/file_name_part.h"
 #include "core/geometry.h"
 #include "inspector/inspector.h"
-#include "platform/image_scale.h"
-#include "rom/file_name_part.h"
+#include "raster/image_scale.h"
+#include "raster/sheet_raster.h"
 #include "rom/rom_loader.h"
-#include "sheet/sheet_raster.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "core/commands.h"
 #include "core/geometry.h"
 #include "platform/image_view.h"
+#include "raster/sheet_raster.h"
 #include "rom/rom_loader.h"
-#include "sheet/sheet_raster.h"
 #include "sheet/sheet_render.h"
 
 #include <QScrollArea>

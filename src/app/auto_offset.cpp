@@ -1,8 +1,8 @@
 #include "app/auto_offset.h"
 
 #include "app/command_line.h"
-#include "rom/file_name_part.h"
-#include "rom/font_finder.h"
+#include "core/file_name_part.h"
+#include "finder/font_finder.h"
 
 void resolveAutoOffset(CommandLine& c, QString& err) {
     if (!c.offsetAuto || c.file.isEmpty()) return;

@@ -4,7 +4,7 @@
 #include "app/shell.h"
 #include "core/program_title.h"
 
-#include "platform/picture_file.h"
+#include "codec/picture_file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // file is loaded, so the flags left out change nothing.
 #include "core/colour.h"
 #include "core/viewer_state.h"
-#include "sheet/sheet_raster.h"
+#include "raster/sheet_raster.h"
 
 #include <QCommandLineOption>
 #include <QList>

@@ -1,11 +1,12 @@
 #include "app/sheet_export.h"
 
 #include "app/command_line.h"
+#include "codec/picture_file.h"
+#include "core/file_name_part.h"
 #include "core/geometry.h"
-#include "platform/picture_file.h"
-#include "rom/file_name_part.h"
-#include "rom/rom_loader.h"
-#include "sheet/sheet_picture.h"
+#include "io/file_write.h"
+#include "io/rom_file.h"
+#include "raster/sheet_picture.h"
 
 namespace {
 

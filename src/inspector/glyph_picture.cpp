@@ -1,6 +1,6 @@
 #include "inspector/glyph_picture.h"
 
-#include "platform/picture_memory.h"
+#include "core/picture_memory.h"
 
 #include <cstdint>
 #include <cstring>

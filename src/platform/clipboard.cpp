@@ -1,7 +1,7 @@
 #include "platform/clipboard.h"
 
-#include "platform/dib_encoder.h"
-#include "platform/png_encoder.h"
+#include "codec/dib_encoder.h"
+#include "codec/png_encoder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

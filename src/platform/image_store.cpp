@@ -1,8 +1,8 @@
 #include "platform/image_store.h"
 
-#include "platform/image_scale.h"
-#include "platform/parallel_bands.h"
-#include "platform/picture_memory.h"
+#include "core/parallel_bands.h"
+#include "core/picture_memory.h"
+#include "raster/image_scale.h"
 
 #include <algorithm>
 #include <cstdint>

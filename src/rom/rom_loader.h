@@ -2,6 +2,7 @@
 // Loading a ROM: the "Open" dialog and reading at most 262144 bytes of a regular file, from its start or
 // from a byte offset on, into the state, with the menu and the title that go with a loaded ROM.
 #include "core/viewer_state.h"
+#include "io/rom_file.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,11 +13,6 @@ class Platform;
 
 inline const QString openDialogTitle = QStringLiteral("Choose CG ROM to view");
 inline const QString openDialogFilter = QStringLiteral("Alle Dateien (*.*)|*.*");
-
-// Reads min(length - offset, 262144) bytes of a regular file from the offset on, none when the offset lies
-// at or past the end; bytes the read does not deliver stay 0. Nothing when the file cannot be opened or is
-// not a regular file. Needs no display.
-std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset = 0);
 
 // Asks for a file in the "Open" dialog, started in the folder: its path, or an empty one when cancelled.
 QString chooseRomFile(Platform& platform, const QString& folder);

@@ -2,7 +2,7 @@
 
 #include "core/geometry.h"
 #include "platform/windowing.h"
-#include "sheet/sheet_raster.h"
+#include "raster/sheet_raster.h"
 
 namespace {
 

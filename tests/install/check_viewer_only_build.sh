@@ -28,7 +28,7 @@ cmake --build "$build" --parallel 3 >"$build/build.log" 2>&1 ||
 # What the build made: the viewer and its library, nothing else.
 made=$(cd "$build" && find . -path ./CMakeFiles -prune -o -type f \( -name '*.a' -o -executable \) -print |
   sed 's|^\./||' | sort | tr '\n' ' ')
-[ "$made" = "chargaze libchargaze_core.a " ] || fail "the build made: $made"
+[ "$made" = "chargaze libchargaze_engine.a libchargaze_viewer.a " ] || fail "the build made: $made"
 tests=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
 [ "$tests" = 0 ] || fail "ctest lists $tests tests"
 version=$("$build/chargaze" --version) || fail "chargaze --version fails"

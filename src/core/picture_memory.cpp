@@ -1,6 +1,6 @@
-#include "platform/picture_memory.h"
+#include "core/picture_memory.h"
 
-#include "platform/failure_injection.h"
+#include "core/failure_injection.h"
 
 #include <cstdint>
 #include <sys/mman.h>

@@ -1,7 +1,7 @@
 #pragma once
 // PNG encoding of a picture for the clipboard: a palette image when it has at most 256 colours (a glyph
 // sheet has at most four), with fast compression. An empty array when the memory for it cannot be had.
-#include "platform/parallel_bands.h"
+#include "core/parallel_bands.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,7 +4,6 @@
 // glyphs (a blank space followed by 94 inked glyphs) and starts at its glyph 0x00 where the 32 glyphs before
 // the space still look like glyphs, else at the space.
 #include <QString>
-#include <QTextStream>
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
@@ -56,7 +55,3 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
 std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates, std::optional<int> height);
 // The best font in a file by that rule, if there is one; the height, when given, is also looked for.
 std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> extraHeight);
-
-// The command-line listing: a header line, then one tab-separated line a candidate (offset in hexadecimal
-// with 0x, height, glyphs, score with two decimals). 0 when the file was read, 1 when it could not be.
-int runFindFonts(const QString& path, std::optional<int> extraHeight, QTextStream& out, QTextStream& err);

@@ -1,6 +1,6 @@
-#include "rom/font_score.h"
+#include "finder/font_score.h"
 
-#include "rom/bit_count.h"
+#include "finder/bit_count.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "sheet/sheet_picture.h"
+#include "raster/sheet_picture.h"
 
-#include "platform/image_scale.h"
+#include "raster/image_scale.h"
 
 QImage wholeSheetPicture(std::span<const std::uint8_t> rom, const RasterOptions& options, int zoom) {
     QImage raster = drawSheetRaster(rom, options);

@@ -1,7 +1,7 @@
-#include "rom/font_finder.h"
+#include "finder/font_finder.h"
 
-#include "rom/bit_count.h"
-#include "rom/font_score.h"
+#include "finder/bit_count.h"
+#include "finder/font_score.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -442,22 +442,4 @@ std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates
 std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> extraHeight) {
     const auto found = findFonts(path, extraHeight);
     return found ? bestOf(*found, extraHeight) : std::nullopt;
-}
-
-int runFindFonts(const QString& path, std::optional<int> extraHeight, QTextStream& out, QTextStream& err) {
-    QString error;
-    const auto found = findFonts(path, extraHeight, &error);
-    if (!found) {
-        err << QStringLiteral("Cannot read %1: %2").arg(path, error) << Qt::endl;
-        return 1;
-    }
-    out << "offset\theight\tglyphs\tscore\n";
-    for (const FontCandidate& c : *found)
-        out << QStringLiteral("0x%1\t%2\t%3\t%4\n")
-                   .arg(QString::number(c.offset, 16).toUpper())
-                   .arg(c.height)
-                   .arg(c.glyphs)
-                   .arg(c.score, 0, 'f', 2);
-    out.flush();
-    return 0;
 }

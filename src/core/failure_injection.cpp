@@ -1,4 +1,4 @@
-#include "platform/failure_injection.h"
+#include "core/failure_injection.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "platform/parallel_bands.h"
+#include "core/parallel_bands.h"
 
-#include "platform/failure_injection.h"
+#include "core/failure_injection.h"
 
 #include <QThread>
 #include <QThreadPool>

@@ -1,4 +1,4 @@
-#include "rom/file_name_part.h"
+#include "core/file_name_part.h"
 
 QString fileNamePart(const QString& path) {
     if (path.isEmpty()) return {};

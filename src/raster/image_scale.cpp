@@ -1,6 +1,6 @@
-#include "platform/image_scale.h"
+#include "raster/image_scale.h"
 
-#include "platform/picture_memory.h"
+#include "core/picture_memory.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "platform/png_encoder.h"
+#include "codec/png_encoder.h"
 
-#include "platform/failure_injection.h"
-#include "platform/parallel_bands.h"
+#include "core/failure_injection.h"
+#include "core/parallel_bands.h"
 
 #include <QBuffer>
 #include <QImageWriter>

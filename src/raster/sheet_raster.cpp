@@ -1,7 +1,7 @@
-#include "sheet/sheet_raster.h"
+#include "raster/sheet_raster.h"
 
 #include "core/geometry.h"
-#include "platform/picture_memory.h"
+#include "core/picture_memory.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The clipboard's picture formats: a 24-bit device-independent bitmap (BITMAPINFOHEADER, bottom-up rows,
 // blue-green-red, rows padded to 4 bytes), the same behind a BMP file header, and a PNG.
-#include "platform/parallel_bands.h"
+#include "core/parallel_bands.h"
 
 #include <QByteArray>
 #include <QImage>

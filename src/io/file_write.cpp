@@ -1,19 +1,6 @@
-#include "platform/picture_file.h"
-
-#include "platform/dib_encoder.h"
-#include "platform/png_encoder.h"
+#include "io/file_write.h"
 
 #include <QSaveFile>
-
-std::optional<PictureFileType> pictureFileTypeFor(const QString& path) {
-    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return PictureFileType::Png;
-    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) return PictureFileType::Bmp;
-    return std::nullopt;
-}
-
-QByteArray encodePictureFile(const QImage& image, PictureFileType type) {
-    return type == PictureFileType::Png ? encodePng(image) : encodeBmp(image);
-}
 
 std::optional<QString> replaceFileWith(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);

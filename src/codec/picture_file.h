@@ -1,6 +1,6 @@
 #pragma once
-// Pictures as files: the type a file name asks for by its extension, the bytes the clipboard's encoders give
-// for it, and a write that replaces the file whole or leaves it as it was.
+// Pictures as files: the type a file name asks for by its extension and the bytes the clipboard's encoders
+// give for it.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -12,6 +12,3 @@ enum class PictureFileType { Png, Bmp };
 std::optional<PictureFileType> pictureFileTypeFor(const QString& path);
 // The same bytes the clipboard is offered for the type; empty when the picture cannot be encoded.
 QByteArray encodePictureFile(const QImage& image, PictureFileType type);
-// Writes a temporary file beside path and renames it over path once it is complete. Nothing on success,
-// otherwise the reason; the temporary file is gone either way.
-std::optional<QString> replaceFileWith(const QString& path, const QByteArray& bytes);

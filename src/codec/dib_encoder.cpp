@@ -1,7 +1,7 @@
-#include "platform/dib_encoder.h"
+#include "codec/dib_encoder.h"
 
-#include "platform/failure_injection.h"
-#include "platform/picture_memory.h"
+#include "core/failure_injection.h"
+#include "core/picture_memory.h"
 
 #include <algorithm>
 #include <cstdint>

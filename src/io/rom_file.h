@@ -1,0 +1,12 @@
+#pragma once
+// Reading a ROM file: at most 262144 bytes of a regular file from a byte offset on, in one bounded read that
+// never blocks. Needs no display.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Reads min(length - offset, 262144) bytes of a regular file from the offset on, none when the offset lies
+// at or past the end; bytes the read does not deliver stay 0. Nothing when the file cannot be opened or is
+// not a regular file.
+std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset = 0);
