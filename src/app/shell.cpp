@@ -2,6 +2,7 @@
 
 #include "app/command_handlers.h"
 #include "app/file_reload.h"
+#include "app/key_table.h"
 #include "app/menu_table.h"
 #include "core/geometry.h"
 #include "core/program_title.h"
@@ -27,6 +28,7 @@ void startUp(ViewerState& s, Platform& p) {
     // The bar starts with only "Open", "Exit" and "About" enabled and with "Blue" and "2:1" ticked, which
     // the two fields set below match.
     applyMenuTable(p);
+    applyKeyTable(p);
     p.resizeWindow(mainWindow, startWidth, p.menuBarHeight() + startHeight);
     s.background = backgroundBlue;
     s.zoom = startZoom;
@@ -59,6 +61,8 @@ void dispatch(ViewerState& s, Platform& p, const Event& event) {
         openPath(s, p, drop->path);
     } else if (const auto* change = std::get_if<FileChangedEvent>(&event)) {
         if (change->path == p.watchedFile()) reloadFile(s, p, change->path);
+    } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
+        if (const KeyEntry* entry = keyEntry(key->commandId)) entry->handler(s, p);
     }
 }
 

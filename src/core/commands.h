@@ -17,3 +17,8 @@ enum Command : int {
     CmdGridColour = 12,
     CmdAbout = 13,
 };
+
+// The commands of the main window's keys, numbered apart from the menu's: none of them is in the menu bar.
+enum KeyCommand : int {
+    KeyExportFont = 100,
+};

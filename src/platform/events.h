@@ -32,4 +32,9 @@ struct FileChangedEvent {
     QString path;
 };
 
-using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent, FileChangedEvent>;
+// A key bound through the platform's keys was pressed.
+struct KeyEvent {
+    int commandId = 0;
+};
+
+using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent, FileChangedEvent, KeyEvent>;

@@ -23,6 +23,10 @@ void Platform::createImageView(int gadget, int window, int x, int y, int imageId
     views_.create(gadget, parent, x, y, imageId);
 }
 
+void Platform::bindKey(int window, int commandId, const QKeySequence& key) {
+    keys_.bind(windows_.window(window), commandId, key);
+}
+
 void Platform::setMessageHook(int window, MessageHook hook) {
     if (windows_.exists(window)) wheel_.setHook(window, std::move(hook));
 }

@@ -8,6 +8,7 @@
 #include "platform/file_watch.h"
 #include "platform/image_store.h"
 #include "platform/image_views.h"
+#include "platform/keys.h"
 #include "platform/menus.h"
 #include "platform/message_hook.h"
 #include "platform/object_ids.h"
@@ -82,6 +83,10 @@ class Platform {
     QMenuBar* menuBar() const { return menus_.bar(); }
     int menuBarHeight() const { return menus_.barHeight(); }
 
+    // Keys bound to command ids on a window, answered whichever of the viewer's windows is active.
+    void bindKey(int window, int commandId, const QKeySequence& key);
+    QAction* keyAction(int commandId) const { return keys_.action(commandId); }
+
     // The sheet scroller.
     void createScroller(int window, int width, int height, int innerWidth, int innerHeight, int step) {
         scroller_.create(windows_.window(window), width, height, innerWidth, innerHeight, step);
@@ -136,6 +141,7 @@ class Platform {
     EventQueue events_;
     TopWindows windows_{events_};
     Menus menus_{events_};
+    Keys keys_{events_};
     Scroller scroller_;
     ImageViews views_{images, events_};
     StatusBars statusBars_;
