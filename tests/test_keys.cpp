@@ -13,15 +13,6 @@ namespace {
 
 constexpr int testCommand = 4242;
 
-// The window made active and the key pressed where Qt would deliver it.
-bool pressIn(QWidget* window, QKeyCombination key) {
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) return false;
-    QWidget* receiver = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(receiver, key.key(), key.keyboardModifiers());
-    return true;
-}
-
 // The command ids of the key events queued so far, in order; other events are dropped.
 QList<int> keyEvents(Platform& platform) {
     QList<int> ids;

@@ -28,16 +28,6 @@ int wheelBottom(Platform& platform) {
     return last;
 }
 
-// The window made active and the key pressed where Qt would deliver it: to the window's focus widget,
-// or to the window itself when none of its widgets has the focus.
-bool pressIn(QWidget* window, QKeyCombination key) {
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) return false;
-    QWidget* receiver = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(receiver, key.key(), key.keyboardModifiers());
-    return true;
-}
-
 } // namespace
 
 class TestScrollKeys : public QObject {

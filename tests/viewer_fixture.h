@@ -79,6 +79,16 @@ class FakeDialogs : public Dialogs {
     }
 };
 
+// The window made active and the key pressed where Qt would deliver it: to the window's focus widget,
+// or to the window itself when none of its widgets has the focus.
+inline bool pressIn(QWidget* window, QKeyCombination key) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return false;
+    QWidget* receiver = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(receiver, key.key(), key.keyboardModifiers());
+    return true;
+}
+
 // Lets Qt finish the work it queued, as the viewer's loop does between two events.
 inline void settle() { QCoreApplication::processEvents(); }
 
