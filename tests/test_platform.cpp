@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -335,6 +337,15 @@ void TestPlatform::dibBytes_data() {
     QTest::newRow("glyph picture") << 128 << 128 << 384;
     QTest::newRow("1:1 sheet") << 256 << 64 << 768;
     QTest::newRow("2:1 grid view") << 578 << 146 << 1736;
+    // Widths that end in each of the packer's tails: after its 16-pixel and 4-pixel steps, one to three
+    // pixels are left, or the 4-pixel step is skipped because fewer than six remain.
+    QTest::newRow("5 wide: no 4-pixel step") << 5 << 3 << 16;
+    QTest::newRow("6 wide: one 4-pixel step, 2 left") << 6 << 3 << 20;
+    QTest::newRow("7 wide: one 4-pixel step, 3 left") << 7 << 3 << 24;
+    QTest::newRow("15 wide: three 4-pixel steps, 3 left") << 15 << 3 << 48;
+    QTest::newRow("16 wide: one 16-pixel step") << 16 << 3 << 48;
+    QTest::newRow("22 wide: 16, then 4, 2 left") << 22 << 3 << 68;
+    QTest::newRow("31 wide: 16, then three 4s, 3 left") << 31 << 3 << 96;
 }
 
 void TestPlatform::dibBytes() {
@@ -418,7 +429,7 @@ void TestPlatform::pngDecodesToTheSamePixels_data() {
     single.fill(packedPixel(odd));
 
     struct Picture {
-        const char* name;
+        QByteArray name;
         QImage image;
         int bitDepth;
         int colourType;
@@ -436,11 +447,23 @@ void TestPlatform::pngDecodesToTheSamePixels_data() {
         {"thousands of colours", patternImage(97, 61), 8, 2},
         {"one pixel", single, 1, 3},
     };
+    std::vector<Picture> all(std::begin(pictures), std::end(pictures));
+    // Every depth at widths whose rows end inside a byte (1, 2 and 4 bits) or in the packer's tails; each
+    // colour appears once there are twice as many rows as colours.
+    const std::pair<int, int> depths[] = {{2, 1}, {3, 2}, {4, 2}, {5, 4}, {17, 8}};
+    for (const int width : {5, 6, 7, 15, 22, 31}) {
+        for (const auto& [count, depth] : depths) {
+            all.push_back({QByteArray::number(count) + " colours, " + QByteArray::number(width) + " wide",
+                           colourCountImage(count, width, 2 * count + 1), depth, 3});
+        }
+        all.push_back(
+            {"thousands of colours, " + QByteArray::number(width) + " wide", patternImage(width, 61), 8, 2});
+    }
     // One band, several, and one band a row: the rows are split apart however many cores there are.
-    for (const Picture& picture : pictures) {
+    for (const Picture& picture : all) {
         const int rows = picture.image.height();
         for (const int bands : std::set<int>{1, std::min(3, rows), rows})
-            QTest::addRow("%s, %d bands", picture.name, bands)
+            QTest::addRow("%s, %d bands", picture.name.constData(), bands)
                 << picture.image << bands << picture.bitDepth << picture.colourType;
     }
 }
