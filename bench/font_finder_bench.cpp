@@ -1,13 +1,17 @@
-// The font finder's speed on one core: files of 64 MiB with three console fonts written into them, scanned
-// from the page cache, side by side with reading the same file in the same blocks, all in one run.
+// The font finder's speed: files of 64 MiB with three console fonts written into them, scanned from the
+// page cache, side by side with reading the same file in the same blocks, all in one run; then files four
+// times that size that hold nothing but random bytes, fonts back to back, or one font and one of its glyphs
+// repeated to the end, each scanned in a process of its own for its time and its peak memory.
 //
 //   font_finder_bench [--size=BYTES] [--runs=N]
 //
-// Prints one table row a file and whether the three fonts were found at their offsets.
+// Prints one table row a file, whether the three fonts were found at their offsets, and for the large
+// files the time against the random file's and the peak resident memory against an empty file's.
 #include "finder/font_finder.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -81,6 +85,93 @@ double medianSeconds(int runs, const std::function<void()>& work) {
     return seconds[seconds.size() / 2];
 }
 
+// The scan of one file in this process: prints its seconds and the peak resident memory in KiB.
+int scanOnly(const QString& path) {
+    const auto start = Clock::now();
+    const auto found = findFonts(path, std::nullopt);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The high-water mark of this program's own memory: getrusage's maximum would also carry the parent's
+    // resident size at the fork.
+    QFile status(QStringLiteral("/proc/self/status"));
+    long peakKiB = -1;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) peakKiB = line.mid(6).trimmed().split(' ').value(0).toLong();
+    std::printf("%.6f %ld %zu\n", seconds, peakKiB, found ? found->size() : 0);
+    return found ? 0 : 1;
+}
+
+struct ChildScan {
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+// The best time of `runs` scans, each in a fresh process, and the highest peak of them.
+std::optional<ChildScan> scanInChild(const QString& path, int runs) {
+    std::optional<ChildScan> result;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scan-only=") + path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) return std::nullopt;
+        const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+        if (fields.size() < 2) return std::nullopt;
+        const ChildScan run{fields[0].toDouble(), fields[1].toDouble() / 1024};
+        if (!result) result = run;
+        result->seconds = std::min(result->seconds, run.seconds);
+        result->peakMiB = std::max(result->peakMiB, run.peakMiB);
+    }
+    return result;
+}
+
+// The hostile files: as many bytes as the random file, and as hard on the finder as a file can be.
+bool largeFiles(const QString& path, qsizetype size, int runs, const Font& font) {
+    QFile empty(path);
+    if (!empty.open(QIODevice::WriteOnly)) return false;
+    empty.close();
+    const auto idle = scanInChild(path, 1);
+    if (!idle) return false;
+    const qsizetype glyphBytes = font.height;
+    const std::pair<const char*, std::function<QByteArray()>> files[] = {
+        {"random bytes", [&] { return randomFill(size); }},
+        {"fonts back to back",
+         [&] {
+             QByteArray bytes;
+             bytes.reserve(size);
+             while (bytes.size() < size) bytes.append(font.glyphs.left(size - bytes.size()));
+             return bytes;
+         }},
+        {"one font, then one glyph to the end",
+         [&] {
+             QByteArray bytes = font.glyphs;
+             const QByteArray glyph = font.glyphs.mid('A' * glyphBytes, glyphBytes);
+             bytes.reserve(size);
+             while (bytes.size() < size) bytes.append(glyph.left(size - bytes.size()));
+             return bytes;
+         }},
+    };
+    std::printf(
+        "\n| file (%.0f MiB, %d-byte fonts), own process | ms | MB/s | x random | peak MiB | over an empty "
+        "file's %.1f MiB |\n",
+        double(size) / (1 << 20), int(font.glyphs.size()), idle->peakMiB);
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    double random = 0;
+    for (const auto& [name, make] : files) {
+        {
+            const QByteArray bytes = make();
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+        }
+        const auto scan = scanInChild(path, runs);
+        if (!scan) return false;
+        if (random == 0) random = scan->seconds;
+        std::printf("| %s | %.1f | %.0f | %.2f | %.1f | %.1f |\n", name, scan->seconds * 1e3,
+                    double(size) / scan->seconds / 1e6, scan->seconds / random, scan->peakMiB,
+                    scan->peakMiB - idle->peakMiB);
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +182,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a.rfind("--size=", 0) == 0) size = std::max<qsizetype>(1 << 20, std::stoll(a.substr(7)));
         else if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::stoi(a.substr(7)));
+        else if (a.rfind("--scan-only=", 0) == 0)
+            return scanOnly(QString::fromLocal8Bit(a.substr(12).c_str()));
     }
     const Font fonts[] = {consoleFont("Lat15-VGA8"), consoleFont("Lat15-VGA14"), consoleFont("Lat15-VGA16")};
     QTemporaryDir dir;
@@ -135,9 +228,15 @@ int main(int argc, char** argv) {
                 return c.offset == p.offset && c.height == p.height && c.score >= fontScoreThreshold;
             });
         allFound = allFound && hits == 3;
+        if (hits != 3)
+            for (const FontCandidate& c : found)
+                std::fprintf(stderr, "%s: found 0x%llx height %d, %d glyphs, score %.2f\n", name,
+                             static_cast<unsigned long long>(c.offset), c.height, c.glyphs, c.score);
         std::printf("| %s | %.1f | %.0f | %.1f | %.2f | %d of 3 |\n", name, scan * 1e3,
                     double(size) / scan / 1e6, read * 1e3, scan / read, hits);
         std::fflush(stdout);
     }
-    return allFound ? 0 : 1;
+    const bool large = largeFiles(path, 4 * size, std::min(runs, 3), fonts[0]);
+    if (!large) std::fprintf(stderr, "the scan of a large file failed\n");
+    return allFound && large ? 0 : 1;
 }

@@ -21,8 +21,9 @@ QByteArray glyphsOf(const QString& name) {
     return font->glyphs;
 }
 
-// 300000 random bytes, with a font of 8 rows at 0x2F3 when asked and one of 16 rows at 0x1235 when asked.
-QByteArray fileWithFonts(bool eight, bool sixteen) {
+// 300000 random bytes, with a font of 8 rows at 0x2F3 when asked and one of 16 rows at 0x41235 when asked,
+// or there a weak candidate of 16 rows (a font without lowercase).
+QByteArray fileWithFonts(bool eight, bool sixteen, bool weakSixteen = false) {
     QRandomGenerator random(77);
     QByteArray bytes(300000, Qt::Uninitialized);
     for (char& b : bytes) b = char(random.bounded(256));
@@ -32,6 +33,10 @@ QByteArray fileWithFonts(bool eight, bool sixteen) {
     }
     if (sixteen) {
         const QByteArray glyphs = glyphsOf(QStringLiteral("Lat15-VGA16"));
+        bytes.replace(0x1235 + 0x40000, glyphs.size(), glyphs);
+    }
+    if (weakSixteen) {
+        const QByteArray glyphs = lowercaseAsCapitals(*readConsoleFont(QStringLiteral("Lat15-VGA16")));
         bytes.replace(0x1235 + 0x40000, glyphs.size(), glyphs);
     }
     return bytes;
@@ -79,28 +84,33 @@ void TestAutoOffset::findFontsListsTheFont() {
 void TestAutoOffset::exportFromTheBestFont_data() {
     QTest::addColumn<bool>("eight");
     QTest::addColumn<bool>("sixteen");
+    QTest::addColumn<bool>("weakSixteen");
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<qint64>("offset");
     QTest::addColumn<int>("glyphHeight");
     QTest::addColumn<QString>("err");
 
+    const QString none = QStringLiteral("chargaze: no font found in fonts.bin; it is read from offset 0\n");
     QTest::newRow("the one font, in its height")
-        << false << true << QStringList() << qint64(0x41235) << 16 << "";
+        << false << true << false << QStringList() << qint64(0x41235) << 16 << "";
     QTest::newRow("the height given picks among two")
-        << true << true << QStringList{"--glyph-height", "16"} << qint64(0x41235) << 16 << "";
+        << true << true << false << QStringList{"--glyph-height", "16"} << qint64(0x41235) << 16 << "";
     QTest::newRow("the other height given")
-        << true << true << QStringList{"--glyph-height", "8"} << qint64(0x2F3) << 8 << "";
+        << true << true << false << QStringList{"--glyph-height", "8"} << qint64(0x2F3) << 8 << "";
     QTest::newRow("a height no font has")
-        << false << true << QStringList{"--glyph-height", "8"} << qint64(0) << 8
-        << "chargaze: no font found in fonts.bin; it is read from offset 0\n";
-    QTest::newRow("no font at all") << false << false << QStringList() << qint64(0) << 8
-                                    << "chargaze: no font found in fonts.bin; it is read from offset 0\n";
+        << false << true << false << QStringList{"--glyph-height", "8"} << qint64(0) << 8 << none;
+    QTest::newRow("no font at all") << false << false << false << QStringList() << qint64(0) << 8 << none;
+    QTest::newRow("a weak candidate is not taken")
+        << false << false << true << QStringList() << qint64(0) << 8 << none;
+    QTest::newRow("a weak candidate is not taken in its height")
+        << false << false << true << QStringList{"--glyph-height", "16"} << qint64(0) << 16 << none;
 }
 
 // The exported sheet is the pixel model's for the bytes from the chosen offset in the chosen height.
 void TestAutoOffset::exportFromTheBestFont() {
     QFETCH(bool, eight);
     QFETCH(bool, sixteen);
+    QFETCH(bool, weakSixteen);
     QFETCH(QStringList, flags);
     QFETCH(qint64, offset);
     QFETCH(int, glyphHeight);
@@ -108,7 +118,7 @@ void TestAutoOffset::exportFromTheBestFont() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray bytes = fileWithFonts(eight, sixteen);
+    const QByteArray bytes = fileWithFonts(eight, sixteen, weakSixteen);
     const QString path = writeFonts(dir, bytes);
     QVERIFY(!path.isEmpty());
     const QString out = dir.filePath(QStringLiteral("sheet.png"));

@@ -3,6 +3,7 @@
 #include "app/font_listing.h"
 #include "console_fonts.h"
 #include "finder/font_finder.h"
+#include "finder/font_score.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -74,6 +75,14 @@ struct Placed {
     int glyphs;
 };
 
+// Glyphs `first` to `first + count - 1` of a console font (all of them with count 0) at an offset.
+struct Piece {
+    QString name;
+    qint64 offset;
+    int first = 0;
+    int count = 0;
+};
+
 // A file of `size` bytes of the given kind with the fonts written over it at their offsets.
 class Fixture {
   public:
@@ -85,13 +94,16 @@ class Fixture {
         return path;
     }
 
-    QString withFonts(const QString& kind, qsizetype size, const QList<QPair<QString, qint64>>& fonts,
+    QString withFonts(const QString& kind, qsizetype size, const QList<Piece>& pieces,
                       QList<Placed>* placed) {
         QByteArray bytes = surrounding(kind, size, 7);
-        for (const auto& [name, offset] : fonts) {
-            const ConsoleFont f = font(name);
-            bytes.replace(offset, f.glyphs.size(), f.glyphs);
-            placed->append({offset, f.height, f.glyphCount});
+        for (const Piece& piece : pieces) {
+            const ConsoleFont f = font(piece.name);
+            const int count = piece.count > 0 ? piece.count : f.glyphCount - piece.first;
+            const QByteArray glyphs =
+                f.glyphs.mid(qsizetype(piece.first) * f.height, qsizetype(count) * f.height);
+            bytes.replace(piece.offset, glyphs.size(), glyphs);
+            placed->append({piece.offset, f.height, count});
         }
         return write(bytes);
     }
@@ -107,6 +119,12 @@ std::vector<FontCandidate> find(const QString& path, std::optional<int> extra = 
     const auto found = findFonts(path, extra, &error, blockSize);
     if (!found) qFatal("cannot scan %s: %s", qPrintable(path), qPrintable(error));
     return *found;
+}
+
+// The font --offset auto takes from a file.
+std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> height) {
+    const auto found = findFonts(path, height);
+    return found ? bestOf(*found, height) : std::nullopt;
 }
 
 std::vector<FontCandidate> fonts(const std::vector<FontCandidate>& candidates) {
@@ -138,7 +156,13 @@ class TestFontFinder : public QObject {
     void findsEveryFontWhateverTheBlocks_data();
     void findsEveryFontWhateverTheBlocks();
     void fontsBackToBack();
+    void countEndsWhereTheFontEnds_data();
+    void countEndsWhereTheFontEnds();
+    void extraHeight_data();
     void extraHeight();
+    void scoreOfAFont_data();
+    void scoreOfAFont();
+    void weakCandidate();
     void noFontInData_data();
     void noFontInData();
     void listing();
@@ -149,15 +173,24 @@ void TestFontFinder::findsFontAtItsOffset_data() {
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
     const char* const names[] = {"Lat15-VGA8", "Lat15-VGA14", "Lat15-VGA16", "Lat2-Terminus16",
                                  "Uni2-Fixed16"};
     const char* const kinds[] = {"code", "random", "zeros"};
     qint64 offset = 20001;
     for (const char* name : names)
         for (const char* kind : kinds) {
-            QTest::addRow("%s in %s at %lld", name, kind, offset) << name << kind << offset;
+            QTest::addRow("%s in %s at %lld", name, kind, offset) << name << kind << offset << 0 << 0;
             offset += 2 * 1009 + 1; // odd offsets in every phase of every height
         }
+    // Fonts that start at their space, with nothing like glyphs 0x00 to 0x1F before it.
+    for (const char* kind : kinds) {
+        QTest::addRow("Lat15-VGA8 from its space in %s", kind)
+            << "Lat15-VGA8" << kind << offset << 0x20 << 224;
+        QTest::addRow("96 glyphs of Lat15-VGA16 from its space in %s", kind)
+            << "Lat15-VGA16" << kind << offset + 3 << 0x20 << 96;
+    }
 }
 
 // The one font of the file is the best candidate, at its first byte, its height and its length, and no
@@ -166,9 +199,11 @@ void TestFontFinder::findsFontAtItsOffset() {
     QFETCH(QString, fontName);
     QFETCH(QString, kind);
     QFETCH(qint64, offset);
+    QFETCH(int, first);
+    QFETCH(int, count);
     Fixture fixture;
     QList<Placed> placed;
-    const QString path = fixture.withFonts(kind, offset + 40000, {{fontName, offset}}, &placed);
+    const QString path = fixture.withFonts(kind, offset + 40000, {{fontName, offset, first, count}}, &placed);
     const auto found = fonts(find(path));
     QVERIFY2(found.size() == 1, qPrintable(describe(found)));
     QCOMPARE(found.front().offset, placed.front().offset);
@@ -226,23 +261,59 @@ void TestFontFinder::fontsBackToBack() {
     }
 }
 
-// A font of 12 rows (an 8x16 one without its two top and two bottom rows) is found only when 12 is asked.
+void TestFontFinder::countEndsWhereTheFontEnds_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QByteArray>("after");
+    const ConsoleFont vga8 = font(QStringLiteral("Lat15-VGA8"));
+    QByteArray fill;
+    for (int i = 0; i < 4096; ++i) fill.append(vga8.glyphs.mid('A' * 8, 8));
+    QTest::newRow("8x8, then one of its glyphs 4096 times") << "Lat15-VGA8" << fill;
+    QTest::newRow("8x8, then code") << "Lat15-VGA8" << codeLikeBytes(30000, 29);
+    QTest::newRow("8x16, then zeros") << "Lat15-VGA16" << QByteArray(30000, '\0');
+}
+
+// What follows a font is not its glyphs: the count is the font's own.
+void TestFontFinder::countEndsWhereTheFontEnds() {
+    QFETCH(QString, fontName);
+    QFETCH(QByteArray, after);
+    const ConsoleFont f = font(fontName);
+    const qint64 offset = 4099;
+    Fixture fixture;
+    const QString path = fixture.write(randomBytes(offset, 31) + f.glyphs + after);
+    const auto found = fonts(find(path));
+    QVERIFY2(found.size() == 1, qPrintable(describe(found)));
+    QCOMPARE(found.front().offset, offset);
+    QCOMPARE(found.front().glyphs, f.glyphCount);
+}
+
+void TestFontFinder::extraHeight_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("12 rows: an 8x16 font without two rows at the top and two at the bottom") << 12;
+    QTest::newRow("32 rows: an 8x16 font with every row twice") << 32;
+}
+
+// A font of a height other than 8, 14 and 16, made from an 8x16 one, is found only when that height is
+// asked for.
 void TestFontFinder::extraHeight() {
+    QFETCH(int, height);
     const ConsoleFont vga = font(QStringLiteral("Lat15-VGA16"));
-    QByteArray twelve;
-    for (int g = 0; g < vga.glyphCount; ++g) twelve.append(vga.glyphs.mid(qsizetype(g) * 16 + 2, 12));
+    QByteArray glyphs;
+    for (int g = 0; g < vga.glyphCount; ++g) {
+        const QByteArray rows = vga.glyphs.mid(qsizetype(g) * 16, 16);
+        for (int r = 0; r < height; ++r) glyphs.append(height < 16 ? rows[2 + r] : rows[r * 16 / height]);
+    }
     QByteArray bytes = randomBytes(50000, 3);
     const qint64 offset = 12345;
-    bytes.replace(offset, twelve.size(), twelve);
+    bytes.replace(offset, glyphs.size(), glyphs);
     Fixture fixture;
     const QString path = fixture.write(bytes);
 
-    const auto withTwelve = fonts(find(path, 12));
-    QVERIFY2(withTwelve.size() == 1, qPrintable(describe(withTwelve)));
-    QCOMPARE(withTwelve.front().offset, offset);
-    QCOMPARE(withTwelve.front().height, 12);
-    QCOMPARE(withTwelve.front().glyphs, vga.glyphCount);
-    const auto best = bestFont(path, 12);
+    const auto withHeight = fonts(find(path, height));
+    QVERIFY2(withHeight.size() == 1, qPrintable(describe(withHeight)));
+    QCOMPARE(withHeight.front().offset, offset);
+    QCOMPARE(withHeight.front().height, height);
+    QCOMPARE(withHeight.front().glyphs, vga.glyphCount);
+    const auto best = bestFont(path, height);
     QVERIFY(best);
     QCOMPARE(best->offset, offset);
     QVERIFY2(fonts(find(path)).empty(), qPrintable(describe(find(path))));
@@ -272,6 +343,80 @@ void TestFontFinder::noFontInData() {
     const auto found = find(path, 12);
     QVERIFY2(fonts(found).empty(), qPrintable(describe(found)));
     QVERIFY(!bestFont(path, std::nullopt));
+}
+
+// A console font with a fault made in its printable glyphs.
+QByteArray damaged(const ConsoleFont& f, const QString& damage) {
+    const int h = f.height;
+    QByteArray glyphs = f.glyphs;
+    auto glyph = [&](int c) { return f.glyphs.mid(qsizetype(c) * h, h); };
+    if (damage == QLatin1String("lowercase drawn as capitals")) glyphs = lowercaseAsCapitals(f);
+    if (damage == QLatin1String("capitals off their cap line")) {
+        // Two of three capitals and digits lose their top row or two: they still stand on the baseline, but
+        // their tops are scattered over three rows.
+        int n = 0;
+        for (const char c : QByteArrayLiteral("ABCDEFGHIKLMNOPRSTUVWXYZ0123456789")) {
+            QByteArray rows = glyph(c);
+            int top = 0;
+            while (top < h && rows[top] == 0) ++top;
+            for (int i = 0; i < n % 3 && top + i < h; ++i) rows[top + i] = 0;
+            glyphs.replace(qsizetype(c) * h, h, rows);
+            ++n;
+        }
+    }
+    return glyphs;
+}
+
+void TestFontFinder::scoreOfAFont_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    for (const char* name : {"Lat15-VGA8", "Lat15-VGA16", "Lat2-Terminus16"}) {
+        QTest::addRow("%s", name) << name << "" << 0.95 << 1.0;
+        QTest::addRow("%s, capitals off their cap line", name)
+            << name << "capitals off their cap line" << 0.5 << 0.75;
+        QTest::addRow("%s, lowercase drawn as capitals", name)
+            << name << "lowercase drawn as capitals" << fontListingScore << fontScoreThreshold - 0.01;
+    }
+}
+
+// What the score weighs: a font scores nearly 1; one whose capitals share no cap line loses that trait's
+// share; one without lowercase is listed for a person to look at, but not taken for a font.
+void TestFontFinder::scoreOfAFont() {
+    QFETCH(QString, fontName);
+    QFETCH(QString, damage);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const ConsoleFont f = font(fontName);
+    const QByteArray glyphs = damaged(f, damage);
+    const double score = printableAsciiScore(
+        reinterpret_cast<const std::uint8_t*>(glyphs.constData()) + 0x20 * f.height, f.height);
+    QVERIFY2(score >= low && score <= high, qPrintable(QString::number(score)));
+}
+
+// A weak candidate, a font without lowercase, is listed with its score, and is not the best font.
+void TestFontFinder::weakCandidate() {
+    const ConsoleFont f = font(QStringLiteral("Lat15-VGA16"));
+    QByteArray bytes = randomBytes(60000, 23);
+    const qint64 offset = 0x1C01;
+    const QByteArray glyphs = lowercaseAsCapitals(f);
+    bytes.replace(offset, glyphs.size(), glyphs);
+    Fixture fixture;
+    const QString path = fixture.write(bytes);
+
+    const auto found = find(path);
+    QVERIFY2(found.size() == 1, qPrintable(describe(found)));
+    QCOMPARE(found.front().offset, offset);
+    QVERIFY2(found.front().score >= fontListingScore && found.front().score < fontScoreThreshold,
+             qPrintable(describe(found)));
+    QVERIFY(!bestOf(found, std::nullopt));
+    QVERIFY(!bestOf(found, 16));
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QCOMPARE(runFindFonts(path, std::nullopt, outStream, errStream), 0);
+    const QRegularExpression line(QStringLiteral("^0x1C01\\t16\\t256\\t0\\.[45]\\d$"));
+    QVERIFY2(line.match(out.split(QLatin1Char('\n')).value(1)).hasMatch(), qPrintable(out));
 }
 
 // The listing: a header, then the candidates with the offset in hexadecimal and the score to two decimals.

@@ -1,6 +1,7 @@
 #include "finder/font_finder.h"
 
 #include "finder/bit_count.h"
+#include "finder/font_choice.h"
 #include "finder/font_score.h"
 
 #include <QFile>
@@ -29,6 +30,10 @@ constexpr int maxBadOfEight = 7;
 constexpr int groupGlyphs = 32;
 constexpr std::array<int, 3> usualSizes{128, 256, 512};
 constexpr int maxBlankTail = 64;
+// No font has more glyphs: a run that goes on (one glyph repeated over a whole disk image) is cut there, so
+// what a run keeps stays bounded whatever the file holds.
+constexpr int maxRunGlyphs = 2048;
+constexpr int maxCopies = 8;
 // A zero run is looked at once the search has gone past the printable glyphs of a space in it, and so knows
 // the zero runs among them; the bytes kept reach back from there to the glyphs before such a space.
 constexpr qint64 lookahead = (printableGlyphs + 1) * maxHeight;
@@ -64,13 +69,6 @@ int cutAcross(std::uint8_t above, std::uint8_t below) {
     return (above & spread ? 1 : 0) + inkBits(above & below);
 }
 
-struct Found {
-    FontCandidate candidate;
-    bool aligned = false; // no other alignment of the run's bytes cuts fewer strokes
-    qint64 space = 0;     // where its printable glyphs begin, and end
-    qint64 printableEnd = 0;
-};
-
 // A run followed from its first glyph after its printable glyphs were found.
 struct Tracker {
     int height = 0;
@@ -82,6 +80,7 @@ struct Tracker {
     double score = 0;
     std::uint8_t badHistory = 0; // of the last eight slots, which ones looked like no glyph
     int badOfEight = 0;
+    int copies = 0; // of the glyph before, in a row
     // Strokes cut by a boundary above row r of every glyph, for each r: the true alignment puts the
     // boundaries where they cut the fewest.
     std::array<long, maxHeight> cuts{};
@@ -105,7 +104,7 @@ struct FontScan::Impl {
     qint64 zeroRunStart = -1;                       // the zero run reaching `next`, if any
     std::deque<std::pair<qint64, qint64>> zeroRuns; // found, not yet looked at
     std::vector<Tracker> trackers;
-    std::vector<Found> found;
+    FontChoice choice;
 
     qint64 end() const { return bufStart + qint64(buf.size()); }
     const std::uint8_t* ptr(qint64 pos) const { return buf.data() + (pos - bufStart); }
@@ -191,7 +190,7 @@ struct FontScan::Impl {
         const double score = printableAsciiScore(ptr(space), h);
         if (score < fontListingScore) return;
         qint64 start = space - qint64(glyphsBeforeSpace) * h;
-        if (!slotExists(start, h) || !mostlyGlyphs(start, space, h)) start = space;
+        if (!slotExists(start, h) || !glyphsBefore(start, space, h)) start = space;
         endRunsAt(start, h, score);
         Tracker t;
         t.height = h;
@@ -202,11 +201,16 @@ struct FontScan::Impl {
         trackers.push_back(t);
     }
 
-    // Whether at most half of the slots from `from` to `to` look like no glyph.
-    bool mostlyGlyphs(qint64 from, qint64 to, int h) const {
-        int bad = 0, count = 0;
-        for (qint64 p = from; p < to; p += h, ++count) bad += classify(ptr(p), h) == Slot::bad;
-        return 2 * bad <= count;
+    // Whether the slots from `from` to `to` hold glyphs: most of them inked, nearly all glyph-like. Zeros,
+    // code and the data before a font that starts at its space do not.
+    bool glyphsBefore(qint64 from, qint64 to, int h) const {
+        int count = 0, inked = 0, unlike = 0;
+        for (qint64 p = from; p < to; p += h, ++count) {
+            const Slot c = classify(ptr(p), h);
+            inked += c != Slot::blank;
+            unlike += !glyphLike(ptr(p), h, c);
+        }
+        return 2 * inked >= count && 4 * unlike <= count;
     }
 
     // A run that goes on at the same height and alignment into a font that starts at `start` ends there.
@@ -252,7 +256,19 @@ struct FontScan::Impl {
         for (std::size_t u = 0; u < usualSizes.size(); ++u)
             if (index + 1 == usualSizes[u]) t.likeAtUsual[u] = t.like;
         if ((index + 1) % groupGlyphs == 0) t.cutsAtGroups.push_back(t.cuts);
+        if (index + 1 >= maxRunGlyphs) {
+            finishRun(t);
+            return;
+        }
         if (s <= t.tilde) return;
+        // One inked glyph over and over is a fill, not a font's glyphs: the run ends before it.
+        t.copies = c != Slot::blank && std::memcmp(rows, rows - h, std::size_t(h)) == 0 ? t.copies + 1 : 0;
+        if (t.copies + 1 >= maxCopies) {
+            t.lastSlot = s - qint64(maxCopies) * h;
+            t.lastInked = std::min(t.lastInked, t.lastSlot);
+            finishRun(t);
+            return;
+        }
 
         const bool bad = c == Slot::bad;
         t.badOfEight += (bad ? 1 : 0) - (t.badHistory >> 7);
@@ -308,8 +324,7 @@ struct FontScan::Impl {
         }
         const qint64 offset = std::max<qint64>(0, t.start + shiftOf(best));
         const qint64 space = t.tilde - qint64(inkedPrintable) * h + shiftOf(best);
-        found.push_back(
-            {{offset, h, glyphs, t.score}, best == 0, space, space + qint64(printableGlyphs) * h});
+        choice.add({{offset, h, glyphs, t.score}, best == 0, space, space + qint64(printableGlyphs) * h});
     }
 
     void dropFinished() {
@@ -323,9 +338,19 @@ struct FontScan::Impl {
         dropFinished();
     }
 
+    // No reading to come has its printable glyphs before this: a run followed now, a zero run not yet looked
+    // at, or bytes not yet searched hold every space still to be found.
+    qint64 frontier() const {
+        qint64 f = next;
+        if (zeroRunStart >= 0) f = std::min(f, zeroRunStart);
+        if (!zeroRuns.empty()) f = std::min(f, zeroRuns.front().first);
+        for (const Tracker& t : trackers) f = std::min(f, t.tilde - qint64(printableGlyphs) * t.height);
+        return f - maxHeight;
+    }
+
     void dropConsumed() {
         qint64 keepFrom = next - lookback;
-        for (const Tracker& t : trackers) keepFrom = std::min(keepFrom, t.next - 1);
+        for (const Tracker& t : trackers) keepFrom = std::min(keepFrom, t.next - maxHeight);
         keepFrom = std::max(keepFrom, bufStart);
         if (keepFrom - bufStart < qint64(buf.size() / 2)) return;
         buf.erase(buf.begin(), buf.begin() + (keepFrom - bufStart));
@@ -357,46 +382,9 @@ void FontScan::feed(const std::uint8_t* bytes, std::size_t size) {
     d.searchZeroRuns(d.end());
     d.lookAtZeroRuns(false);
     d.advanceAll();
+    d.choice.settle(d.frontier());
     d.dropConsumed();
 }
-
-namespace {
-
-// Two readings are of one font when their printable glyphs overlap by more than half.
-bool sameFont(const Found& a, const Found& b) {
-    const qint64 shared = std::min(a.printableEnd, b.printableEnd) - std::max(a.space, b.space);
-    return 2 * shared > std::min(a.printableEnd - a.space, b.printableEnd - b.space);
-}
-
-// One candidate a font: of the readings of one font at one height, one that was read at the alignment
-// that cuts the fewest strokes, if any was, and the best scoring; across heights, the best score. A run
-// that goes on into the next font found ends where that one starts.
-std::vector<FontCandidate> choose(std::vector<Found> found) {
-    auto byScore = [](const Found& a, const Found& b) { return a.candidate.score > b.candidate.score; };
-    std::stable_sort(found.begin(), found.end(), byScore);
-    std::vector<Found> kept;
-    for (const Found& f : found) {
-        if (f.candidate.score < fontListingScore) continue;
-        auto same = std::find_if(kept.begin(), kept.end(), [&](const Found& k) { return sameFont(k, f); });
-        if (same == kept.end()) kept.push_back(f);
-        else if (same->candidate.height == f.candidate.height && f.aligned && !same->aligned) *same = f;
-    }
-    for (Found& k : kept) {
-        FontCandidate& c = k.candidate;
-        for (const Found& other : kept) {
-            const qint64 otherStart = other.candidate.offset;
-            if (otherStart <= c.offset || otherStart < k.printableEnd) continue;
-            c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / c.height));
-        }
-    }
-    std::stable_sort(kept.begin(), kept.end(), byScore);
-    if (kept.size() > std::size_t(maxFontCandidates)) kept.resize(std::size_t(maxFontCandidates));
-    std::vector<FontCandidate> result;
-    for (const Found& k : kept) result.push_back(k.candidate);
-    return result;
-}
-
-} // namespace
 
 std::vector<FontCandidate> FontScan::finish() {
     Impl& d = *impl_;
@@ -406,7 +394,7 @@ std::vector<FontCandidate> FontScan::finish() {
     d.advanceAll();
     for (Tracker& t : d.trackers) d.finishRun(t);
     d.trackers.clear();
-    return choose(std::move(d.found));
+    return d.choice.finish();
 }
 
 std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::optional<int> extraHeight,
@@ -421,12 +409,18 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
     FontScan scan(fontHeights(extraHeight));
-    std::vector<std::uint8_t> block(std::max<std::size_t>(blockSize, 1));
+    // The kernel copies into a block that starts on a page several times faster than into one that does not.
+    constexpr std::size_t page = 4096;
+    blockSize = std::max<std::size_t>(blockSize, 1);
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> block(
+        static_cast<std::uint8_t*>(std::aligned_alloc(page, (blockSize + page - 1) / page * page)),
+        &std::free);
+    if (!block) return fail(QStringLiteral("out of memory"));
     for (;;) {
-        const qint64 n = file.read(reinterpret_cast<char*>(block.data()), qint64(block.size()));
+        const qint64 n = file.read(reinterpret_cast<char*>(block.get()), qint64(blockSize));
         if (n < 0) return fail(file.errorString());
         if (n == 0) break;
-        scan.feed(block.data(), std::size_t(n));
+        scan.feed(block.get(), std::size_t(n));
     }
     return scan.finish();
 }
@@ -437,9 +431,4 @@ std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates
     });
     if (best == candidates.end()) return std::nullopt;
     return *best;
-}
-
-std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> extraHeight) {
-    const auto found = findFonts(path, extraHeight);
-    return found ? bestOf(*found, extraHeight) : std::nullopt;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Finds runs of glyphs in a file of any size: one pass in blocks, memory bounded by the block, for glyphs
-// 8 pixels wide of heights 8, 14 and 16 and one more height if asked. A run is found by its printable ASCII
-// glyphs (a blank space followed by 94 inked glyphs) and starts at its glyph 0x00 where the 32 glyphs before
-// the space still look like glyphs, else at the space.
+// Finds runs of glyphs in a file of any size: one pass in blocks, memory bounded by the block and time linear
+// in the file, for glyphs 8 pixels wide of heights 8, 14 and 16 and one more height if asked. A run is found
+// by its printable ASCII glyphs (a blank space followed by 94 inked glyphs) and starts at its glyph 0x00
+// where the 32 glyphs before the space look like glyphs, else at the space. The choice among the runs found
+// is font_choice's, the score font_score's.
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -53,5 +54,3 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
 // Of candidates listed best first, the first scoring fontScoreThreshold or more, of the given height when
 // one is given.
 std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates, std::optional<int> height);
-// The best font in a file by that rule, if there is one; the height, when given, is also looked for.
-std::optional<FontCandidate> bestFont(const QString& path, std::optional<int> extraHeight);

@@ -1,0 +1,100 @@
+#include "finder/font_choice.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Two readings are of one font when their printable glyphs overlap by more than half.
+bool sameFont(const FontReading& a, const FontReading& b) {
+    const qint64 shared = std::min(a.printableEnd, b.printableEnd) - std::max(a.space, b.space);
+    return 2 * shared > std::min(a.printableEnd - a.space, b.printableEnd - b.space);
+}
+
+// A run that goes on into a font that starts after its printable glyphs ends where that one starts.
+void endAtStartOf(FontReading& k, const FontReading& other) {
+    FontCandidate& c = k.candidate;
+    const qint64 otherStart = other.candidate.offset;
+    if (otherStart <= c.offset || otherStart < k.printableEnd) return;
+    c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / c.height));
+}
+
+qint64 endOf(const FontCandidate& c) { return c.offset + qint64(c.glyphs) * c.height; }
+
+// The first glyph of any reading is at most this far before its printable glyphs.
+constexpr qint64 maxLeadIn = 40 * 32;
+
+bool better(const FontCandidate& a, const FontCandidate& b) {
+    return a.score != b.score ? a.score > b.score : a.offset < b.offset;
+}
+
+} // namespace
+
+void FontChoice::add(const FontReading& reading) { pending_.push_back({reading, count_++}); }
+
+// Readings that overlap, directly or through others, form a group; a group that ends before the frontier
+// can gain no reading, and its choice is made.
+void FontChoice::settle(qint64 frontier) {
+    std::sort(pending_.begin(), pending_.end(),
+              [](const Pending& a, const Pending& b) { return a.reading.space < b.reading.space; });
+    std::vector<Pending> open;
+    std::size_t i = 0;
+    while (i < pending_.size()) {
+        std::size_t j = i + 1;
+        qint64 end = pending_[i].reading.printableEnd;
+        while (j < pending_.size() && pending_[j].reading.space < end)
+            end = std::max(end, pending_[j++].reading.printableEnd);
+        if (end <= frontier) choose({pending_.begin() + qint64(i), pending_.begin() + qint64(j)});
+        else open.insert(open.end(), pending_.begin() + qint64(i), pending_.begin() + qint64(j));
+        i = j;
+    }
+    pending_ = std::move(open);
+    qint64 unsettled = frontier;
+    for (const Pending& p : pending_) unsettled = std::min(unsettled, p.reading.space);
+    retire(unsettled - maxLeadIn);
+}
+
+// One candidate a font: of the readings of one font at one height, one that was read at the alignment
+// that cuts the fewest strokes, if any was, and the best scoring; across heights, the best score.
+void FontChoice::choose(std::vector<Pending> group) {
+    std::stable_sort(group.begin(), group.end(), [](const Pending& a, const Pending& b) {
+        if (a.reading.candidate.score != b.reading.candidate.score)
+            return a.reading.candidate.score > b.reading.candidate.score;
+        return a.order < b.order;
+    });
+    std::vector<FontReading> kept;
+    for (const Pending& p : group) {
+        const FontReading& f = p.reading;
+        if (f.candidate.score < fontListingScore) continue;
+        auto same =
+            std::find_if(kept.begin(), kept.end(), [&](const FontReading& k) { return sameFont(k, f); });
+        if (same == kept.end()) kept.push_back(f);
+        else if (same->candidate.height == f.candidate.height && f.aligned && !same->aligned) *same = f;
+    }
+    for (FontReading& k : kept) keep(k);
+}
+
+void FontChoice::keep(FontReading chosen) {
+    for (FontReading& r : recent_) {
+        endAtStartOf(r, chosen);
+        endAtStartOf(chosen, r);
+    }
+    recent_.push_back(chosen);
+}
+
+// A chosen font that ends before every font still to come starts is final.
+void FontChoice::retire(qint64 before) {
+    auto final = std::stable_partition(recent_.begin(), recent_.end(),
+                                       [&](const FontReading& r) { return endOf(r.candidate) > before; });
+    for (auto r = final; r != recent_.end(); ++r) {
+        best_.insert(std::upper_bound(best_.begin(), best_.end(), r->candidate, better), r->candidate);
+        if (best_.size() > std::size_t(maxFontCandidates)) best_.pop_back();
+    }
+    recent_.erase(final, recent_.end());
+}
+
+std::vector<FontCandidate> FontChoice::finish() {
+    settle(std::numeric_limits<qint64>::max());
+    retire(std::numeric_limits<qint64>::max());
+    return best_;
+}

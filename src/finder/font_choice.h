@@ -1,0 +1,38 @@
+#pragma once
+// Choosing among the readings the scan makes of the fonts in a file: one candidate a font, the best few, as
+// the scan goes, so that time stays linear and memory bounded however many fonts the file holds.
+#include "finder/font_finder.h"
+
+#include <cstdint>
+#include <vector>
+
+// One reading of a font: a run at one height and alignment, with its printable glyphs.
+struct FontReading {
+    FontCandidate candidate;
+    bool aligned = false; // no other alignment of the run's bytes cuts fewer strokes
+    qint64 space = 0;     // where its printable glyphs begin, and end
+    qint64 printableEnd = 0;
+};
+
+class FontChoice {
+  public:
+    void add(const FontReading& reading);
+    // No reading to come has its printable glyphs before `frontier`: what lies wholly before it is settled.
+    void settle(qint64 frontier);
+    // Settles everything: at most maxFontCandidates candidates scoring fontListingScore or more, best first.
+    std::vector<FontCandidate> finish();
+
+  private:
+    struct Pending {
+        FontReading reading;
+        std::uint64_t order = 0; // readings of equal score keep the order they came in
+    };
+    void choose(std::vector<Pending> group);
+    void keep(FontReading chosen);
+    void retire(qint64 before);
+
+    std::vector<Pending> pending_;    // in groups that a reading to come may still join
+    std::vector<FontReading> recent_; // chosen; a font chosen later may still end their runs
+    std::vector<FontCandidate> best_; // final, best first
+    std::uint64_t count_ = 0;
+};
