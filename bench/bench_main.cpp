@@ -59,6 +59,10 @@ class FixedPathDialogs : public Dialogs {
     void message(QWidget*, const QString&, const QString& text) override {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
     }
+    std::optional<QString> askText(QWidget*, const QString&, const QString&, const QString&,
+                                   const TextCheck&) override {
+        return std::nullopt;
+    }
 };
 
 // Random bytes: every glyph row differs, so nothing compresses or repeats more than it would in a real ROM.

@@ -18,6 +18,13 @@ namespace {
 
 constexpr Colour red{255, 0, 0};
 
+// The status for a byte range: the range, then the number of its glyph counted from the file's first byte in
+// glyphs of that many rows.
+QString statusFor(const QString& range, int glyphHeight) {
+    const qint64 first = range.section(QLatin1Char(' '), 0, 0).toLongLong(nullptr, 16);
+    return range + QStringLiteral("\nglyph ") + QString::number(first / glyphHeight);
+}
+
 // A left click where the user sees it: a point of the scroller's viewport, pressed on the sheet view.
 void clickInView(ViewerFixture& v, QPoint inViewport) {
     ImageView* view = v.platform.imageView(sheetView);
@@ -144,7 +151,7 @@ void TestInspector::hitTest() {
 
     clickInView(v, click);
     QVERIFY(v.platform.windowExists(inspectorWindow));
-    QCOMPARE(v.platform.statusText(inspectorStatus), range);
+    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, 8));
     const int pitch = (8 + gridOn) * zoom;
     QCOMPARE(QPoint(v.state.pickX, v.state.pickY), cell * pitch);
 }
@@ -250,7 +257,7 @@ void TestInspector::followsOptions() {
     const Point at = cellOrigin(Cell{5, 1}, 2, gridOn, 8);
     v.click(at.x, at.y);
     const QString text = v.platform.statusText(inspectorStatus);
-    QCOMPARE(text, QStringLiteral("0x00128 - 0x0012F"));
+    QCOMPARE(text, statusFor(QStringLiteral("0x00128 - 0x0012F"), 8));
 
     v.dialogs->colourAnswers.push_back(red);
     for (const int id : commands) v.command(id);
@@ -302,7 +309,7 @@ void TestInspector::zoomAndGridKeepTheCharacter() {
     const QByteArray rom = ViewerFixture::patternRom(4096);
     v.load(rom);
     v.click(3 * 16 + 5, 2 * 2 * glyphHeight + 1);
-    QCOMPARE(v.platform.statusText(inspectorStatus), range);
+    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, glyphHeight));
     for (const int id : commands) {
         v.command(id);
         const int zoom = v.state.zoom, gridOn = v.state.gridOn;
@@ -310,7 +317,7 @@ void TestInspector::zoomAndGridKeepTheCharacter() {
                  QPoint(3 * (8 + gridOn) * zoom, 2 * (glyphHeight + gridOn) * zoom));
         QCOMPARE(glyphPicture(v),
                  expectedGlyph(rom, 67, glyphHeight, v.state.mirrorBits, false, backgroundBlue));
-        QCOMPARE(v.platform.statusText(inspectorStatus), range);
+        QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, glyphHeight));
     }
 }
 
@@ -330,7 +337,7 @@ void TestInspector::openAndClose() {
     const QPoint moved = v.platform.frameGeometry(inspectorWindow).topLeft();
     v.click(100, 40);
     QCOMPARE(v.platform.frameGeometry(inspectorWindow).topLeft(), moved);
-    QCOMPARE(v.platform.statusText(inspectorStatus), QStringLiteral("0x00230 - 0x00237"));
+    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(QStringLiteral("0x00230 - 0x00237"), 8));
 
     // The close box asks; the loop closes it.
     v.platform.widget(inspectorWindow)->close();
@@ -437,7 +444,7 @@ void TestInspector::hitTestByGlyphHeight() {
 
     clickInView(v, click);
     QVERIFY(v.platform.windowExists(inspectorWindow));
-    QCOMPARE(v.platform.statusText(inspectorStatus), range);
+    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, glyphHeight));
     QCOMPARE(QPoint(v.state.pickX, v.state.pickY),
              QPoint(cell.x() * (8 + gridOn) * zoom, cell.y() * (glyphHeight + gridOn) * zoom));
 }

@@ -315,8 +315,9 @@ class Soak {
         if (s.pickX % pitch || s.pickY % pitch || s.pickX < 0 || s.pickY < 0)
             return QStringLiteral("pick %1,%2 off the pitch %3").arg(s.pickX).arg(s.pickY).arg(pitch);
         const int offset = 8 * (32 * (s.pickY / pitch) + s.pickX / pitch);
-        char range[32];
-        std::snprintf(range, sizeof range, "0x%05X - 0x%05X", unsigned(offset), unsigned(offset + 7));
+        char range[48];
+        std::snprintf(range, sizeof range, "0x%05X - 0x%05X\nglyph %d", unsigned(offset),
+                      unsigned(offset + 7), offset / 8);
         if (p.statusText(inspectorStatus) != QLatin1String(range))
             return QStringLiteral("inspector reads \"%1\", pick names %2")
                 .arg(p.statusText(inspectorStatus), QLatin1String(range));

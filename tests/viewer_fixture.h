@@ -48,6 +48,16 @@ class FakeDialogs : public Dialogs {
     std::vector<OpenRequest> openRequests;
     std::vector<Colour> colourPresets;
     std::vector<Message> messages;
+    struct TextRequest {
+        QString title;
+        QString label;
+        QString preset;
+    };
+    // Typed in turn into the one-line dialog, each answered OK: a text its check refuses is followed by
+    // the next, as a user corrects it; when none is left the user cancels.
+    std::deque<QString> textAnswers;
+    std::vector<TextRequest> textRequests;
+    QStringList textRefusals; // the lines the dialog showed, in order
     // Called with each open-file answer just before it is handed over: what the world does meanwhile.
     std::function<void(const QString& answer)> beforeAnswering;
 
@@ -69,6 +79,19 @@ class FakeDialogs : public Dialogs {
     }
     void message(QWidget*, const QString& title, const QString& text) override {
         messages.push_back({title, text});
+    }
+
+    std::optional<QString> askText(QWidget*, const QString& title, const QString& label,
+                                   const QString& preset, const TextCheck& check) override {
+        textRequests.push_back({title, label, preset});
+        while (!textAnswers.empty()) {
+            const QString answer = textAnswers.front();
+            textAnswers.pop_front();
+            const QString why = check ? check(answer) : QString();
+            if (why.isEmpty()) return answer;
+            textRefusals << why;
+        }
+        return std::nullopt;
     }
 
     // Every message shown so far as "title: text".

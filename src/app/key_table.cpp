@@ -1,12 +1,22 @@
 #include "app/key_table.h"
 
+#include "app/offset_keys.h"
 #include "core/commands.h"
 #include "platform/windowing.h"
 
 #include <algorithm>
 
 const std::vector<KeyEntry>& keyTable() {
-    static const std::vector<KeyEntry> table = {};
+    static const std::vector<KeyEntry> table = {
+        {KeyByteOn, QKeySequence(Qt::ALT | Qt::Key_Right), byteOnKey},
+        {KeyByteBack, QKeySequence(Qt::ALT | Qt::Key_Left), byteBackKey},
+        {KeyGlyphOn, QKeySequence(Qt::ALT | Qt::Key_Down), glyphOnKey},
+        {KeyGlyphBack, QKeySequence(Qt::ALT | Qt::Key_Up), glyphBackKey},
+        {KeyWindowOn, QKeySequence(Qt::ALT | Qt::Key_PageDown), windowOnKey},
+        {KeyWindowBack, QKeySequence(Qt::ALT | Qt::Key_PageUp), windowBackKey},
+        {KeyGoTo, QKeySequence(Qt::CTRL | Qt::Key_G), goToKey},
+        {KeyHelp, QKeySequence(Qt::Key_F1), keyHelpKey},
+    };
     return table;
 }
 
@@ -19,4 +29,23 @@ const KeyEntry* keyEntry(int commandId) {
 
 void applyKeyTable(Platform& p) {
     for (const KeyEntry& entry : keyTable()) p.bindKey(mainWindow, entry.commandId, entry.key);
+}
+
+const std::vector<KeyHelpLine>& keyHelpLines() {
+    static const std::vector<KeyHelpLine> lines = {
+        {QStringLiteral("Alt+Right, Alt+Left"), QStringLiteral("the offset one byte on, back")},
+        {QStringLiteral("Alt+Down, Alt+Up"), QStringLiteral("one glyph on, back")},
+        {QStringLiteral("Alt+PgDown, Alt+PgUp"), QStringLiteral("262144 bytes on, back")},
+        {QStringLiteral("Ctrl+G"), QStringLiteral("go to an offset (decimal, or hexadecimal after 0x)")},
+        {QStringLiteral("Home, End"), QStringLiteral("the top, the bottom of the sheet")},
+        {QStringLiteral("F1"), QStringLiteral("this list of keys")},
+    };
+    return lines;
+}
+
+QString keyHelpText() {
+    QString text;
+    for (const KeyHelpLine& line : keyHelpLines())
+        text += line.keys + QStringLiteral(": ") + line.what + QLatin1Char('\n');
+    return text + QStringLiteral("\nThe offset stops at the file's first and last byte.");
 }

@@ -21,4 +21,13 @@ enum Command : int {
 // The commands of the main window's keys, numbered apart from the menu's: none of them is in the menu bar.
 enum KeyCommand : int {
     KeyExportFont = 100,
+    // The window of the file on view: a byte, a glyph, 262144 bytes on or back; an offset typed; the keys.
+    KeyByteOn = 120,
+    KeyByteBack,
+    KeyGlyphOn,
+    KeyGlyphBack,
+    KeyWindowOn,
+    KeyWindowBack,
+    KeyGoTo,
+    KeyHelp,
 };

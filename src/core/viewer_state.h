@@ -29,6 +29,8 @@ struct ViewerState {
     int quitRequested = 0;
     int glyphHeight = defaultGlyphHeight; // rows of a glyph, one byte each; set for the whole run
     std::int64_t romOffset = 0;           // where in its file romData starts
+    QString romPath;                      // the file romData was read from; empty before the first
+    std::int64_t fileSize = 0;            // that file's length at the last read
     bool watching = false;                // reload the shown file when it changes on disk
     QString openFolder;                   // of the file last opened or dropped: where "Open" starts
 };

@@ -18,3 +18,8 @@ QString byteRangeText(std::int64_t offset, int glyphHeight) {
     return QStringLiteral("0x") + hexOffset(offset) + QStringLiteral(" - 0x") +
            hexOffset(offset + glyphHeight - 1);
 }
+
+QString glyphStatusText(std::int64_t offset, int glyphHeight, std::int64_t stride) {
+    return byteRangeText(offset, glyphHeight) + QStringLiteral("\nglyph ") +
+           QString::number(offset / std::max<std::int64_t>(stride, 1));
+}

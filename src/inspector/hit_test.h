@@ -15,3 +15,7 @@ QString hex5(int value);
 QString hexOffset(std::int64_t value);
 // "0x00218 - 0x0021F" for the glyphHeight bytes of a glyph that start at a file offset.
 QString byteRangeText(std::int64_t offset, int glyphHeight);
+// What the inspector's status says of a glyph: its byte range over its number counted from the file's
+// first byte in glyphs of `stride` bytes, "0x00218 - 0x0021F\nglyph 67" (a glyph that starts between two
+// such places gets the number of the one before it).
+QString glyphStatusText(std::int64_t offset, int glyphHeight, std::int64_t stride);

@@ -8,8 +8,11 @@
 
 namespace {
 
+// The picture and the status both follow the pick: a move of the file's window changes the bytes of a cell.
 void showPicked(ViewerState& s, Platform& p) {
     showGlyph(s, p, s.pickX + s.gridOn * s.zoom, s.pickY + s.gridOn * s.zoom);
+    const std::int64_t offset = fileOffsetOf(pickedCell(s).cell, s.romOffset, s.glyphHeight);
+    p.setStatusText(inspectorStatus, glyphStatusText(offset, s.glyphHeight, s.glyphHeight));
 }
 
 void setPick(ViewerState& s, Cell cell) {
@@ -28,15 +31,13 @@ void pickGlyph(ViewerState& s, Platform& p, Point click) {
     const Cell cell = pickCell(click, s.zoom, s.gridOn, s.plainHeight, s.glyphHeight);
     setPick(s, cell);
     showPicked(s, p);
-    p.setStatusText(inspectorStatus,
-                    byteRangeText(fileOffsetOf(cell, s.romOffset, s.glyphHeight), s.glyphHeight));
 }
 
 void openInspector(ViewerState&, Platform& p) {
     const QRect frame = p.frameGeometry(mainWindow);
     p.openWindow(inspectorWindow, frame.left() + frame.width(), frame.top(), inspectorPictureSize,
                  inspectorPictureSize, QString(), false);
-    p.createStatusBar(inspectorWindow, inspectorStatus);
+    p.createStatusBar(inspectorWindow, inspectorStatus, inspectorStatusLines);
     p.resizeWindow(inspectorWindow, inspectorPictureSize,
                    inspectorPictureSize + p.statusBarHeight(inspectorStatus));
     p.createImageView(glyphView, inspectorWindow, 0, 0, glyphImage);
@@ -45,7 +46,8 @@ void openInspector(ViewerState&, Platform& p) {
     const QSize inspectorFrame = p.innerSize(inspectorWindow).grownBy(p.frameMargins(inspectorWindow));
     const QPoint corner = inspectorPlacement(p.availableArea(mainWindow), frame, inspectorFrame);
     p.moveWindow(inspectorWindow, corner.x(), corner.y());
-    p.showWindow(inspectorWindow);
+    // The click that opened it was on the main window, whose keys (Home, End) should keep working.
+    p.showWindowWithoutFocus(inspectorWindow);
 }
 
 void showGlyph(ViewerState& s, Platform& p, int x, int y) {

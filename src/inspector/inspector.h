@@ -6,6 +6,9 @@
 
 class Platform;
 
+// The status names the byte range on one line and the glyph's number on the next.
+constexpr int inspectorStatusLines = 2;
+
 // A left press on the sheet view at a point of the zoomed sheet.
 void pickGlyph(ViewerState& state, Platform& platform, Point click);
 void openInspector(ViewerState& state, Platform& platform);

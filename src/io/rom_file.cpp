@@ -58,12 +58,19 @@ int romSizeAt(qint64 length, std::int64_t offset) {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset) {
+std::optional<RomWindow> readRomWindow(const QString& path, std::int64_t offset) {
     if (path.isEmpty() || offset < 0) return std::nullopt;
     const auto opened = openRegular(QFile::encodeName(path));
     if (!opened) return std::nullopt;
     FileHandle file(opened->first);
-    std::vector<std::uint8_t> data(std::size_t(romSizeAt(opened->second, offset)), 0);
-    readInto(file.fd(), data, offset);
-    return data;
+    RomWindow window{std::vector<std::uint8_t>(std::size_t(romSizeAt(opened->second, offset)), 0),
+                     opened->second};
+    readInto(file.fd(), window.bytes, offset);
+    return window;
+}
+
+std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset) {
+    auto window = readRomWindow(path, offset);
+    if (!window) return std::nullopt;
+    return std::move(window->bytes);
 }

@@ -10,3 +10,10 @@
 // at or past the end; bytes the read does not deliver stay 0. Nothing when the file cannot be opened or is
 // not a regular file.
 std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset = 0);
+
+// The same read with the file's length as it was at the read, which tells how far the window may move.
+struct RomWindow {
+    std::vector<std::uint8_t> bytes;
+    std::int64_t fileSize = 0;
+};
+std::optional<RomWindow> readRomWindow(const QString& path, std::int64_t offset);

@@ -1,9 +1,15 @@
 #include "platform/dialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QVBoxLayout>
 
 QStringList qtNameFilters(const QString& filterText) {
     const QStringList parts = filterText.split(QLatin1Char('|'));
@@ -52,4 +58,34 @@ void QtDialogs::message(QWidget* parent, const QString& title, const QString& te
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& title, const QString& label,
+                                          const QString& preset, const TextCheck& check) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* prompt = new QLabel(label, &dialog);
+    prompt->setTextFormat(Qt::PlainText);
+    auto* field = new QLineEdit(preset, &dialog);
+    field->selectAll();
+    prompt->setBuddy(field);
+    // Empty until a text is refused; then the one line saying why, in place of nothing, so the dialog
+    // does not jump in size.
+    auto* refusal = new QLabel(&dialog);
+    refusal->setTextFormat(Qt::PlainText);
+    refusal->setMinimumHeight(refusal->fontMetrics().height());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(prompt);
+    layout->addWidget(field);
+    layout->addWidget(refusal);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const QString why = check ? check(field->text()) : QString();
+        if (why.isEmpty()) dialog.accept();
+        else refusal->setText(why);
+    });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return field->text();
 }

@@ -3,9 +3,13 @@
 #include "core/colour.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
+
+// What a dialog's check says of a text: the one line telling why it is refused, or an empty line to accept.
+using TextCheck = std::function<QString(const QString& text)>;
 
 class Dialogs {
   public:
@@ -19,6 +23,10 @@ class Dialogs {
     virtual std::optional<Colour> chooseColour(QWidget* parent, Colour preset) = 0;
     // One OK button, no icon, the text shown as plain text.
     virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
+    // One line to type, under a label, with OK and Cancel: the text accepted, or nothing when the user
+    // cancels. OK on a text the check refuses shows the check's line in the dialog, which stays open.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                           const QString& preset, const TextCheck& check) = 0;
 };
 
 // Qt's dialogs keep what they remember (the file dialog's last folder and view, the colour dialog's custom
@@ -30,6 +38,8 @@ class QtDialogs : public Dialogs {
                      const QString& filterText, int filterIndex) override;
     std::optional<Colour> chooseColour(QWidget* parent, Colour preset) override;
     void message(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& preset, const TextCheck& check) override;
 };
 
 // Qt's name filters for a "description|pattern|..." text. Each keeps its description as shown and gets a

@@ -17,6 +17,14 @@ class EventQueue {
     // The oldest event, after running Qt's loop until there is one.
     Event wait();
     std::optional<Event> take();
+    // The oldest event when there is one and it is of the kind asked for; nothing otherwise, without
+    // waiting.
+    template <class Predicate> std::optional<Event> takeIf(Predicate wanted) {
+        if (events_.empty() || !wanted(events_.front())) return std::nullopt;
+        Event event = std::move(events_.front());
+        events_.pop_front();
+        return event;
+    }
     void clear() { events_.clear(); }
     // A window that has gone takes its pending close requests with it.
     void forgetCloseRequests(int window);

@@ -26,6 +26,7 @@ bool madeAsAsked(const QImage& pixels, int width, int height) {
 void ImageStore::keep(int id, QImage pixels, int width, int height) {
     if (drawing_ == id) drawing_ = -1;
     drop(id);
+    ++kept_[id];
     if (madeAsAsked(pixels, width, height)) images_[id] = Stored{std::move(pixels), width, height};
 }
 

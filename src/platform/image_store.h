@@ -35,6 +35,9 @@ class ImageStore {
     // written anew in the same pass, so the copy keeps what it saw; when that memory cannot be had, the
     // image is dropped.
     void replaceColour(int id, Colour from, Colour to);
+    // How many pictures have been put under the number so far (made, resized, cropped or stored): what a
+    // redraw costs can be counted.
+    int picturesKept(int id) const { return validId(id) ? kept_[id] : 0; }
 
   private:
     struct Stored {
@@ -49,5 +52,6 @@ class ImageStore {
     void keep(int id, QImage pixels, int width, int height);
 
     std::array<std::optional<Stored>, imageCount> images_;
+    std::array<int, imageCount> kept_{};
     int drawing_ = -1;
 };

@@ -71,6 +71,9 @@ void TopWindows::open(int id, int x, int y, int innerWidth, int innerHeight, con
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setAcceptDrops(id == mainWindow);
+    // Set before the native window is made, which is when Qt reads it: only then does it ask the window
+    // manager to map the window without the focus (showWithoutFocus).
+    window->setAttribute(Qt::WA_ShowWithoutActivating, id != mainWindow);
     if (!icon_.isNull()) window->setWindowIcon(icon_);
     window->setFixedSize(innerWidth, innerHeight);
     windows_[id].window = std::move(window);
@@ -105,6 +108,13 @@ void TopWindows::show(int id) {
     shown->showNormal();
     shown->raise();
     shown->activateWindow();
+}
+
+void TopWindows::showWithoutFocus(int id) {
+    QWidget* shown = window(id);
+    if (!shown) return;
+    shown->showNormal();
+    shown->raise();
 }
 
 void TopWindows::setTitle(int id, const QString& title) {

@@ -30,6 +30,9 @@ class TopWindows {
     // The number of the window a widget is in, or nothing when it is in none of them.
     std::optional<int> idOf(const QWidget* widget) const;
     void show(int id);
+    // Shown without taking the keyboard focus from the window that has it; for every window but the main
+    // one, which the window manager is asked to map without the focus.
+    void showWithoutFocus(int id);
     void setTitle(int id, const QString& title);
     QString title(int id) const;
     // The window and every child it holds are destroyed.

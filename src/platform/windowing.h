@@ -48,6 +48,8 @@ class Platform {
     }
     bool windowExists(int id) const { return windows_.exists(id); }
     void showWindow(int id) { windows_.show(id); }
+    // Shown without taking the keyboard focus, so the keys keep going to the window that had it.
+    void showWindowWithoutFocus(int id) { windows_.showWithoutFocus(id); }
     void setWindowTitle(int id, const QString& title) { windows_.setTitle(id, title); }
     QString windowTitle(int id) const { return windows_.title(id); }
     // Everything the window holds goes with it, and so do its pending close requests and its hook.
@@ -111,16 +113,29 @@ class Platform {
     ImageView* imageView(int gadget) const { return views_.view(gadget); }
 
     // The inspector's status bar: one field spanning the bar, its text centred.
-    void createStatusBar(int window, int id) { statusBars_.create(id, windows_.window(window)); }
+    // As tall as that many lines of text; a line too wide for the bar is shown in a smaller font.
+    void createStatusBar(int window, int id, int lines = 1) {
+        statusBars_.create(id, windows_.window(window), lines);
+    }
     int statusBarHeight(int id) const { return statusBars_.height(id); }
     void setStatusText(int id, const QString& text) { statusBars_.setText(id, text); }
     QString statusText(int id) const { return statusBars_.text(id); }
+    int statusTextPixelSize(int id) const { return statusBars_.textPixelSize(id); }
 
     // Events.
     template <class Kind> void postEvent(Kind event) { events_.post(std::move(event)); }
     bool hasEvent() const { return !events_.empty(); }
     Event waitEvent() { return events_.wait(); }
     std::optional<Event> takeEvent() { return events_.take(); }
+    // The oldest event if it is a key event for which `wanted` holds, without waiting.
+    template <class Predicate> std::optional<KeyEvent> takeKeyEventIf(Predicate wanted) {
+        const std::optional<Event> taken = events_.takeIf([&wanted](const Event& e) {
+            const auto* key = std::get_if<KeyEvent>(&e);
+            return key && wanted(*key);
+        });
+        if (!taken) return std::nullopt;
+        return std::get<KeyEvent>(*taken);
+    }
     void discardEvents() { events_.clear(); }
 
     // The file on disk whose changes post a FileChangedEvent; one at a time.

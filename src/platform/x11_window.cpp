@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,14 @@ xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
     return root;
 }
 
+// The window manager gives the extents (left, right, top, bottom) in the screen's own pixels; Qt places
+// windows in logical ones, of which a scaled screen has fewer.
+QMargins inLogicalPixels(const QWidget* window, const std::vector<std::uint32_t>& extents) {
+    const qreal ratio = std::max<qreal>(window->devicePixelRatioF(), 1);
+    const auto logical = [ratio](std::uint32_t value) { return int(std::lround(value / ratio)); };
+    return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3]));
+}
+
 } // namespace
 
 std::optional<QMargins> askFrameExtents(QWidget* window) {
@@ -95,8 +104,7 @@ std::optional<QMargins> askFrameExtents(QWidget* window) {
     waited.start();
     while (waited.elapsed() < answerDeadlineMs) {
         const auto values = cardinals(c, id, extents, XCB_ATOM_CARDINAL);
-        if (values && values->size() == 4)
-            return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]), int((*values)[3]));
+        if (values && values->size() == 4) return inLogicalPixels(window, *values);
         QThread::msleep(2);
     }
     return std::nullopt;

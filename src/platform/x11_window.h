@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// The frame's left, top, right and bottom widths as the window manager estimates them for this window
-// before it is shown, so a frame can be placed exactly without first appearing somewhere else. No frame
+// The frame's left, top, right and bottom widths, in logical pixels, as the window manager estimates them
+// for this window before it is shown, so a frame can be placed exactly without first appearing somewhere
+// else. No frame
 // when no window manager runs; nothing off X11 or when one runs but does not answer.
 std::optional<QMargins> askFrameExtents(QWidget* window);
 

@@ -9,26 +9,32 @@
 
 #include <utility>
 
-namespace {
-
-void failToOpen(Platform& p, const QString& path) {
+void reportUnreadable(Platform& p, const QString& path) {
     p.dialogs().message(p.widget(mainWindow), QStringLiteral("Error"),
                         QStringLiteral("Was not able to open ") + fileNamePart(path));
 }
 
-} // namespace
-
 int loadRomPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset) {
-    auto data = readRomFile(path, offset);
-    if (!data) {
-        failToOpen(p, path);
+    auto window = readRomWindow(path, offset);
+    if (!window) {
+        reportUnreadable(p, path);
         return 0;
     }
-    holdRom(s, std::move(*data), offset);
+    s.romPath = path;
+    holdRomWindow(s, std::move(*window), offset);
     for (int id = CmdCopyAll; id <= CmdGridColour; ++id) p.setMenuEnabled(id, true);
     p.setMenuEnabled(CmdCopyCharacter, false);
-    p.setWindowTitle(mainWindow, titleForFile(fileNamePart(path), s.romOffset, s.glyphHeight));
+    showRomTitle(s, p);
     return 1;
+}
+
+void holdRomWindow(ViewerState& s, RomWindow window, std::int64_t offset) {
+    s.fileSize = window.fileSize;
+    holdRom(s, std::move(window.bytes), offset);
+}
+
+void showRomTitle(ViewerState& s, Platform& p) {
+    p.setWindowTitle(mainWindow, titleForFile(fileNamePart(s.romPath), s.romOffset, s.glyphHeight));
 }
 
 void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset) {

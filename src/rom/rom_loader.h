@@ -19,5 +19,12 @@ QString chooseRomFile(Platform& platform, const QString& folder);
 // Loads the file at a path as if it had been chosen in the dialog, its bytes from the offset on: at most
 // 262144 of them, none when the offset lies at or past the end.
 int loadRomPath(ViewerState& state, Platform& platform, const QString& path, std::int64_t offset = 0);
+// The box that says a file could not be read.
+void reportUnreadable(Platform& platform, const QString& path);
 // Puts bytes read from a file at an offset in place of the ROM held; the menu and the title stay.
 void holdRom(ViewerState& state, std::vector<std::uint8_t> data, std::int64_t offset);
+// The same for a window read from the file held, whose length it also takes.
+void holdRomWindow(ViewerState& state, RomWindow window, std::int64_t offset);
+// The main window's title for the file held: its name, and its offset and glyph height where they are not
+// the defaults.
+void showRomTitle(ViewerState& state, Platform& platform);

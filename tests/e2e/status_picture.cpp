@@ -2,6 +2,7 @@
 // the display the test runs on, so a screenshot of the inspector can be checked for the byte range it names.
 //
 //   status_picture TEXT OUT.png
+#include "inspector/inspector.h"
 #include "platform/object_ids.h"
 #include "platform/windowing.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     Platform platform;
     // The inspector's window as the viewer builds it: 128 wide, the status bar under a 128-pixel picture.
     platform.openWindow(inspectorWindow, 0, 0, 128, 128, QString(), false);
-    platform.createStatusBar(inspectorWindow, inspectorStatus);
+    platform.createStatusBar(inspectorWindow, inspectorStatus, inspectorStatusLines);
     const int height = platform.statusBarHeight(inspectorStatus);
     platform.resizeWindow(inspectorWindow, 128, 128 + height);
     platform.setStatusText(inspectorStatus, QString::fromLocal8Bit(argv[1]));

@@ -38,10 +38,10 @@ glyph=$(e2e_expected glyph.png "$rom" "${sixteen[@]}" --glyph 5 3)
 e2e_expect_screen "$glyph" "128x128+${GX}+${GY}" "the inspector shows glyph (5,3) at 8x, centred"
 
 range=$E2E_DIR/range.png neighbour=$E2E_DIR/neighbour.png
-"$E2E_STATUS" "0x007F5 - 0x00804" "$range" || e2e_fail "status_picture failed"
-"$E2E_STATUS" "0x007F6 - 0x00805" "$neighbour" || e2e_fail "status_picture failed"
+"$E2E_STATUS" $'0x007F5 - 0x00804\nglyph 127' "$range" || e2e_fail "status_picture failed"
+"$E2E_STATUS" $'0x007F6 - 0x00805\nglyph 127' "$neighbour" || e2e_fail "status_picture failed"
 ! e2e_same "$range" "$neighbour" || e2e_fail "the status pictures of two ranges do not differ"
-e2e_expect_screen "$range" "128x$((GH - 128))+${GX}+$((GY + 128))" "the status names 0x007F5 - 0x00804"
+e2e_expect_screen "$range" "128x$((GH - 128))+${GX}+$((GY + 128))" "the status names 0x007F5 - 0x00804, glyph 127"
 
 e2e_choose Edit "Copy character"
 e2e_expect_clipboard image/png "$glyph" "Copy character"

@@ -1,0 +1,353 @@
+// The keys that move the window of the file on view: each step and its limits ends in what a fresh viewer
+// started at that offset shows (sheet, title, inspector); held keys merge their steps into one redraw; the
+// top row of the view stays; Ctrl+G refuses what is no offset; F1 lists every key; the keys answer in the
+// inspector's window too.
+#include "viewer_fixture.h"
+
+#include "app/key_table.h"
+#include "app/offset_keys.h"
+#include "core/file_window.h"
+#include "core/geometry.h"
+#include "platform/windowing.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+constexpr qint64 fiveGiB = qint64(5) << 30;
+
+// A file of `size` bytes whose pattern lies where the tests look: the first MiB, and the last one of a large
+// file; the rest of a large file is a hole that reads as zeros, so 5 GiB cost no disk.
+QString writeSparse(const QTemporaryDir& dir, const QString& name, qint64 size) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) return {};
+    const qint64 head = std::min<qint64>(size, 1 << 20);
+    if (file.write(ViewerFixture::patternRom(int(head))) != head) return {};
+    if (size > 2 * head) {
+        if (!file.seek(size - head) || file.write(ViewerFixture::patternRom(int(head), 0x33)) != head)
+            return {};
+    }
+    return path;
+}
+
+CommandLine startAt(const QString& file, qint64 offset, int glyphHeight) {
+    CommandLine c;
+    c.file = file;
+    c.offset = offset;
+    c.glyphHeight = glyphHeight;
+    c.glyphHeightGiven = glyphHeight != defaultGlyphHeight;
+    return c;
+}
+
+void press(ViewerFixture& v, int commandId) { dispatch(v.state, v.platform, KeyEvent{commandId}); }
+
+// The two viewers show the same: sheet, title, and the inspector on the cell at (x, y) of the sheet.
+void expectSameView(ViewerFixture& moved, ViewerFixture& fresh, Point at) {
+    QCOMPARE(moved.state.romOffset, fresh.state.romOffset);
+    QCOMPARE(moved.platform.windowTitle(mainWindow), fresh.platform.windowTitle(mainWindow));
+    QCOMPARE(moved.sheet(), fresh.sheet());
+    if (fresh.state.plainHeight == 0) return;
+    moved.click(at.x, at.y);
+    fresh.click(at.x, at.y);
+    QCOMPARE(moved.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
+    QCOMPARE(moved.image(glyphImage), fresh.image(glyphImage));
+}
+
+} // namespace
+
+class TestWindowKeys : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void stepsEndAsAFreshViewer_data();
+    void stepsEndAsAFreshViewer();
+    void openInspectorFollows();
+    void topRowStays();
+    void heldKeyMergesSteps();
+    void newFileStartsAtZero();
+    void goTo_data();
+    void goTo();
+    void goToRefusesBadText_data();
+    void goToRefusesBadText();
+    void keyHelpListsEveryKey();
+    void keysAnswerInEitherWindow_data();
+    void keysAnswerInEitherWindow();
+    void statusAtSevenDigits();
+};
+
+void TestWindowKeys::stepsEndAsAFreshViewer_data() {
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<qint64>("end");
+    QTest::newRow("a byte on") << qint64(4096) << qint64(0) << 8 << QList<int>{KeyByteOn} << qint64(1);
+    QTest::newRow("a byte back at 0 stays")
+        << qint64(4096) << qint64(0) << 8 << QList<int>{KeyByteBack} << qint64(0);
+    QTest::newRow("a glyph of 16 rows on")
+        << qint64(8192) << qint64(0x100) << 16 << QList<int>{KeyGlyphOn} << qint64(0x110);
+    QTest::newRow("a glyph back stops at 0")
+        << qint64(4096) << qint64(3) << 8 << QList<int>{KeyGlyphBack} << qint64(0);
+    QTest::newRow("a byte on at the last byte stays")
+        << qint64(4096) << qint64(4095) << 8 << QList<int>{KeyByteOn} << qint64(4095);
+    QTest::newRow("a glyph on stops at the last byte")
+        << qint64(4096) << qint64(4090) << 8 << QList<int>{KeyGlyphOn} << qint64(4095);
+    QTest::newRow("a window on stops at the last byte")
+        << qint64(300000) << qint64(100000) << 8 << QList<int>{KeyWindowOn} << qint64(299999);
+    QTest::newRow("a window back stops at 0")
+        << qint64(300000) << qint64(100000) << 8 << QList<int>{KeyWindowBack} << qint64(0);
+    QTest::newRow("one window on in a sparse 5 GiB file")
+        << fiveGiB << qint64(0) << 8 << QList<int>{KeyWindowOn} << qint64(262144);
+    QTest::newRow("to the last window of 5 GiB and a glyph back")
+        << fiveGiB << fiveGiB - 262144 + 5 << 14 << QList<int>{KeyWindowOn, KeyGlyphBack} << fiveGiB - 15;
+    QTest::newRow("there and back") << qint64(4096) << qint64(8) << 8
+                                    << QList<int>{KeyByteOn, KeyGlyphOn, KeyByteBack, KeyGlyphBack}
+                                    << qint64(8);
+}
+
+void TestWindowKeys::stepsEndAsAFreshViewer() {
+    QFETCH(qint64, fileSize);
+    QFETCH(qint64, start);
+    QFETCH(int, glyphHeight);
+    QFETCH(QList<int>, keys);
+    QFETCH(qint64, end);
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), fileSize);
+    QVERIFY(!file.isEmpty());
+    ViewerFixture moved(startAt(file, start, glyphHeight));
+    QCOMPARE(moved.state.romOffset, start);
+    for (const int key : keys) press(moved, key);
+    QCOMPARE(moved.state.romOffset, end);
+    ViewerFixture fresh(startAt(file, end, glyphHeight));
+    expectSameView(moved, fresh, Point{3 * 16 + 2, 2 * 2 * glyphHeight + 1});
+    QVERIFY(moved.dialogs->messages.empty());
+}
+
+// A step with the inspector open shows the glyph now in the picked cell, with its own bytes.
+void TestWindowKeys::openInspectorFollows() {
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 8192);
+    ViewerFixture moved(startAt(file, 0, 8));
+    moved.click(5 * 16 + 1, 3 * 16 + 1);
+    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00328 - 0x0032F\nglyph 101"));
+    press(moved, KeyByteOn);
+    QVERIFY(moved.platform.windowExists(inspectorWindow));
+    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00329 - 0x00330\nglyph 101"));
+    press(moved, KeyGlyphOn);
+    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00331 - 0x00338\nglyph 102"));
+    ViewerFixture fresh(startAt(file, 9, 8));
+    fresh.click(5 * 16 + 1, 3 * 16 + 1);
+    QCOMPARE(moved.image(glyphImage), fresh.image(glyphImage));
+    QCOMPARE(moved.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
+
+    // Near the end the new bytes no longer reach the cell: the inspector closes rather than show nothing.
+    ViewerFixture nearEnd(startAt(file, 8192 - 1024, 8));
+    nearEnd.click(5 * 16 + 1, 3 * 16 + 1);
+    QVERIFY(nearEnd.platform.windowExists(inspectorWindow));
+    press(nearEnd, KeyWindowOn);
+    QCOMPARE(nearEnd.state.romOffset, qint64(8191));
+    QVERIFY(!nearEnd.platform.windowExists(inspectorWindow));
+    QVERIFY(!nearEnd.platform.menuEnabled(CmdCopyCharacter));
+}
+
+void TestWindowKeys::topRowStays() {
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 1 << 20);
+    ViewerFixture v(startAt(file, 0, 8));
+    const int rowPitch = v.platform.scrollStep();
+    v.platform.setVerticalPosition(40 * rowPitch);
+    press(v, KeyByteOn);
+    press(v, KeyWindowOn);
+    QCOMPARE(v.platform.verticalPosition(), 40 * rowPitch);
+    // The last window of the file holds fewer rows: the view goes no further than its last position.
+    v.platform.setVerticalPosition(v.platform.maxVerticalPosition());
+    const int bottom = v.platform.verticalPosition();
+    for (int i = 0; i < 3; ++i) press(v, KeyWindowOn);
+    press(v, KeyGlyphBack);
+    QCOMPARE(v.state.romOffset, qint64((1 << 20) - 1 - 8));
+    QVERIFY(v.platform.verticalPosition() < bottom);
+    QCOMPARE(v.platform.verticalPosition(), v.platform.maxVerticalPosition());
+}
+
+// Fifty steps queued behind the first, as a held key queues them while a sheet is drawn, cost no more than
+// two redraws, and end where fifty single steps end.
+void TestWindowKeys::heldKeyMergesSteps() {
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 1 << 20);
+    ViewerFixture v(startAt(file, 0, 8));
+    const int before = v.platform.images.picturesKept(sheetImage);
+    press(v, KeyByteOn);
+    const int oneDraw = v.platform.images.picturesKept(sheetImage) - before;
+    QVERIFY(oneDraw > 0);
+
+    const int held = v.platform.images.picturesKept(sheetImage);
+    for (int i = 0; i < 25; ++i) v.platform.postEvent(KeyEvent{KeyGlyphOn});
+    for (int i = 0; i < 25; ++i) v.platform.postEvent(KeyEvent{KeyByteBack});
+    v.handleEvents();
+    QVERIFY2(v.platform.images.picturesKept(sheetImage) - held <= 2 * oneDraw,
+             qPrintable(QStringLiteral("%1 pictures for 50 steps, %2 a draw")
+                            .arg(v.platform.images.picturesKept(sheetImage) - held)
+                            .arg(oneDraw)));
+    QCOMPARE(v.state.romOffset, qint64(1 + 25 * 8 - 25));
+    ViewerFixture fresh(startAt(file, 1 + 25 * 8 - 25, 8));
+    QCOMPARE(v.sheet(), fresh.sheet());
+
+    // Steps back from 0 stop there one at a time before the ones on count: merged, they are not summed.
+    ViewerFixture atStart(startAt(file, 0, 8));
+    for (int i = 0; i < 3; ++i) atStart.platform.postEvent(KeyEvent{KeyByteBack});
+    atStart.platform.postEvent(KeyEvent{KeyByteOn});
+    atStart.handleEvents();
+    QCOMPARE(atStart.state.romOffset, qint64(1));
+}
+
+void TestWindowKeys::newFileStartsAtZero() {
+    ViewerFixture v;
+    const QString first = writeSparse(v.dir, QStringLiteral("first.bin"), 8192);
+    const QString second = writeSparse(v.dir, QStringLiteral("second.bin"), 4096);
+    QVERIFY(v.open(first));
+    press(v, KeyWindowOn);
+    QCOMPARE(v.state.romOffset, qint64(8191));
+    QVERIFY(v.open(second));
+    QCOMPARE(v.state.romOffset, qint64(0));
+    QCOMPARE(v.state.fileSize, qint64(4096));
+    QCOMPARE(v.platform.windowTitle(mainWindow), programTitle + QStringLiteral(" - second.bin"));
+}
+
+void TestWindowKeys::goTo_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("offset");
+    QTest::newRow("decimal") << "100" << qint64(100);
+    QTest::newRow("hexadecimal") << "0x1A5" << qint64(0x1A5);
+    QTest::newRow("upper-case hexadecimal, spaces around") << " 0X1a5 " << qint64(0x1A5);
+    QTest::newRow("the last byte") << "4095" << qint64(4095);
+    QTest::newRow("back to 0") << "0" << qint64(0);
+}
+
+void TestWindowKeys::goTo() {
+    QFETCH(QString, typed);
+    QFETCH(qint64, offset);
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 4096);
+    ViewerFixture v(startAt(file, 16, 8));
+    v.dialogs->textAnswers.push_back(typed);
+    press(v, KeyGoTo);
+    QCOMPARE(v.dialogs->textRequests.size(), std::size_t(1));
+    QCOMPARE(v.dialogs->textRequests[0].title, goToTitle);
+    QCOMPARE(v.dialogs->textRequests[0].preset, QStringLiteral("0x00010"));
+    QVERIFY(v.dialogs->textRefusals.isEmpty());
+    ViewerFixture fresh(startAt(file, offset, 8));
+    expectSameView(v, fresh, Point{20, 20});
+}
+
+void TestWindowKeys::goToRefusesBadText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    const QString notOffset =
+        QStringLiteral("'%1' is no offset: give decimal digits, or 0x and hexadecimal ones.");
+    QTest::newRow("letters") << "abc" << notOffset.arg("abc");
+    QTest::newRow("0x alone") << "0x" << notOffset.arg("0x");
+    QTest::newRow("negative") << "-5" << notOffset.arg("-5");
+    QTest::newRow("decimal with a letter") << "12a" << notOffset.arg("12a");
+    QTest::newRow("empty") << "" << notOffset.arg("");
+    QTest::newRow("just past the end")
+        << "4096" << QStringLiteral("0x01000 lies past the end of the file (4096 bytes).");
+    QTest::newRow("far past the end")
+        << "0xFFFFFFFFFF" << QStringLiteral("0xFFFFFFFFFF lies past the end of the file (4096 bytes).");
+}
+
+// A refused text says why in the dialog, which stays open for the next; cancelling then changes nothing.
+void TestWindowKeys::goToRefusesBadText() {
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 4096);
+    ViewerFixture v(startAt(file, 16, 8));
+    const QImage sheet = v.sheet();
+    const QString title = v.platform.windowTitle(mainWindow);
+    v.dialogs->textAnswers.push_back(typed);
+    press(v, KeyGoTo);
+    QCOMPARE(v.dialogs->textRefusals, QStringList{refusal});
+    QVERIFY(!refusal.contains(QLatin1Char('\n')));
+    QCOMPARE(v.state.romOffset, qint64(16));
+    QCOMPARE(v.platform.windowTitle(mainWindow), title);
+    QCOMPARE(v.sheet(), sheet);
+    QVERIFY(v.dialogs->messages.empty());
+
+    // Corrected in the same dialog, the next text is taken.
+    v.dialogs->textAnswers = {typed, QStringLiteral("0x20")};
+    press(v, KeyGoTo);
+    QCOMPARE(v.state.romOffset, qint64(0x20));
+}
+
+void TestWindowKeys::keyHelpListsEveryKey() {
+    ViewerFixture v;
+    press(v, KeyHelp);
+    QCOMPARE(v.dialogs->messages.size(), std::size_t(1));
+    QCOMPARE(v.dialogs->messages[0].title, keyHelpTitle);
+    const QString text = v.dialogs->messages[0].text;
+    QCOMPARE(text, keyHelpText());
+    for (const KeyEntry& entry : keyTable()) {
+        const QString name = entry.key.toString(QKeySequence::PortableText);
+        QVERIFY2(text.contains(name), qPrintable(name + QStringLiteral(" is not in the key-help box")));
+    }
+    // And every key is bound on the main window, to its command.
+    for (const KeyEntry& entry : keyTable()) {
+        QAction* bound = v.platform.keyAction(entry.commandId);
+        QVERIFY(bound);
+        QCOMPARE(bound->shortcut(), entry.key);
+    }
+    QCOMPARE(v.platform.menuBar()->actions().size(), 4);
+}
+
+void TestWindowKeys::keysAnswerInEitherWindow_data() {
+    QTest::addColumn<int>("window");
+    QTest::newRow("the main window") << int(mainWindow);
+    QTest::newRow("the inspector") << int(inspectorWindow);
+}
+
+// The real key pressed where Qt delivers it, in either window, moves the offset.
+void TestWindowKeys::keysAnswerInEitherWindow() {
+    QFETCH(int, window);
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 8192);
+    ViewerFixture v(startAt(file, 0, 8));
+    v.click(20, 20);
+    QWidget* target = v.platform.widget(window);
+    QVERIFY(target);
+    QVERIFY(pressIn(target, Qt::ALT | Qt::Key_Right));
+    QVERIFY(pressIn(target, Qt::ALT | Qt::Key_Down));
+    v.handleEvents();
+    QCOMPARE(v.state.romOffset, qint64(9));
+    QVERIFY(pressIn(target, Qt::ALT | Qt::Key_PageUp));
+    v.handleEvents();
+    QCOMPARE(v.state.romOffset, qint64(0));
+}
+
+// At offsets of seven hexadecimal digits the whole range still fits the inspector's 128 pixels, in a smaller
+// font, and the picture keeps its square.
+void TestWindowKeys::statusAtSevenDigits() {
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 0x1000000 + 4096);
+    ViewerFixture v(startAt(file, 0x1000000 - 8, 8));
+    v.click(2, 2);
+    const int fullSize = v.platform.statusTextPixelSize(inspectorStatus);
+    press(v, KeyGlyphOn);
+    const QString text = v.platform.statusText(inspectorStatus);
+    QCOMPARE(text, QStringLiteral("0x1000000 - 0x1000007\nglyph 2097152"));
+    QFont font = v.platform.widget(inspectorWindow)->font();
+    font.setPixelSize(v.platform.statusTextPixelSize(inspectorStatus));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= 128, qPrintable(line));
+    QVERIFY(v.platform.statusTextPixelSize(inspectorStatus) <= fullSize);
+    QCOMPARE(v.platform.innerSize(inspectorWindow).width(), 128);
+    QCOMPARE(v.image(glyphImage).size(), QSize(128, 128));
+}
+
+QTEST_MAIN(TestWindowKeys)
+#include "test_window_keys.moc"
