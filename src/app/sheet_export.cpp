@@ -6,7 +6,7 @@
 #include "core/geometry.h"
 #include "io/file_write.h"
 #include "io/rom_file.h"
-#include "raster/sheet_picture.h"
+#include "raster/sheet_raster.h"
 
 namespace {
 
@@ -26,9 +26,15 @@ int exportSheet(const CommandLine& c, QString& err) {
     options.glyphHeight = c.glyphHeight;
     if (sheetHeightFor(int(rom->size()) / 32, options.gridOn, options.glyphHeight) == 0)
         return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(fileNamePart(c.file)));
-    const QImage picture = wholeSheetPicture(*rom, options, c.display.zoom);
-    if (picture.isNull()) return failure(err, QStringLiteral("no memory for the sheet's picture"));
-    const QByteArray bytes = encodePictureFile(picture, *type);
+    // The sheet is drawn a row at a time straight into the encoder, which zooms it as it goes: no picture
+    // of the whole sheet is made, at 1:1 or zoomed.
+    const SheetRows sheet(*rom, options);
+    const PixelRows rows{sheet.width(), sheet.height(), c.display.zoom,
+                         [&sheet](int y, std::uint32_t* scratch) {
+                             sheet.draw(y, scratch);
+                             return static_cast<const std::uint32_t*>(scratch);
+                         }};
+    const QByteArray bytes = encodePictureFile(rows, *type);
     if (bytes.isEmpty()) return failure(err, QStringLiteral("the sheet could not be encoded"));
     if (const auto reason = replaceFileWith(c.exportPath, bytes))
         return failure(err, QStringLiteral("could not write %1: %2").arg(c.exportPath, *reason));

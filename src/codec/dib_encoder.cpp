@@ -70,9 +70,10 @@ using RowPacker = void (*)(const std::uint32_t*, std::uint8_t*, int);
 RowPacker rowPacker() { return packRow; }
 #endif
 
-// Writes header and pixels at `out`, which has room for dibHeaderSize + rowBytes * height bytes.
-bool writeDib(const QImage& src, char* out, int bands) {
-    const int w = src.width(), h = src.height();
+// Writes header and pixels at `out`, which has room for dibHeaderSize + rowBytes * height bytes of the
+// zoomed picture.
+bool writeDib(const PixelRows& src, char* out, int bands) {
+    const int w = src.zoomedWidth(), h = src.zoomedHeight();
     const int rowBytes = dibRowBytes(w);
     std::memset(out, 0, dibHeaderSize);
     put32(out, dibHeaderSize);
@@ -91,18 +92,30 @@ bool writeDib(const QImage& src, char* out, int bands) {
                           : int(std::clamp<qint64>(bytes / (4 << 20), 1, std::min(usableCores(), 8)));
     return runBands(count, [&](int band) {
         const int first = int(qint64(h) * band / count), end = int(qint64(h) * (band + 1) / count);
-        // The picture is read top down, the way the hardware fetches ahead best; its rows land bottom up.
+        if (src.needsRowMemory()) allocationCheckpoint(Resource::band);
+        std::vector<std::uint32_t> scratch(src.drawn ? std::size_t(src.width) : 0),
+            zoomed(src.zoom > 1 ? std::size_t(w) : 0);
+        // The picture is read top down, the way the hardware fetches ahead best; its rows land bottom up, so
+        // a row the zoom repeats is a copy of the one just written after it.
         for (int y = first; y < end; ++y) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
             std::uint8_t* o = pixels + qint64(h - 1 - y) * rowBytes;
+            if (y > first && y % src.zoom != 0) {
+                std::memcpy(o, o + rowBytes, std::size_t(rowBytes));
+                continue;
+            }
+            const std::uint32_t* in = src.row(y / src.zoom, scratch.data());
+            if (src.zoom > 1) {
+                zoomRow(in, src.width, src.zoom, zoomed.data());
+                in = zoomed.data();
+            }
             pack(in, o, w);
             for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
         }
     });
 }
 
-qint64 dibBytes(const QImage& image) {
-    return dibHeaderSize + qint64(dibRowBytes(image.width())) * image.height();
+qint64 dibBytes(const PixelRows& rows) {
+    return dibHeaderSize + qint64(dibRowBytes(rows.zoomedWidth())) * rows.zoomedHeight();
 }
 
 QImage asRgb32(const QImage& image) {
@@ -129,30 +142,47 @@ int dibRowBytes(int width) { return (width * 3 + 3) & ~3; }
 QByteArray encodeDib(const QImage& image, int bands) {
     if (image.isNull()) return {};
     const QImage rgb = asRgb32(image);
-    QByteArray out = encodedBuffer(dibBytes(image));
-    if (rgb.isNull() || out.isEmpty() || !writeDib(rgb, out.data(), bands)) return {};
+    if (rgb.isNull()) return {};
+    const PixelRows rows = rowsOfImage(rgb);
+    QByteArray out = encodedBuffer(dibBytes(rows));
+    if (out.isEmpty() || !writeDib(rows, out.data(), bands)) return {};
     return out;
 }
 
 QByteArray reserveBmp(const QImage& image) {
     if (image.isNull()) return {};
-    return encodedBuffer(bmpFileHeaderSize + dibBytes(image));
+    return encodedBuffer(bmpFileHeaderSize + dibBytes(PixelRows{image.width(), image.height(), 1, {}}));
 }
 
 bool writeBmp(const QImage& image, QByteArray& reserved, int bands) {
     const QImage rgb = asRgb32(image);
-    if (rgb.isNull() || reserved.size() != bmpFileHeaderSize + dibBytes(image)) return false;
+    return !rgb.isNull() && writeBmp(rowsOfImage(rgb), reserved, bands);
+}
+
+QByteArray reserveBmp(const PixelRows& rows) {
+    if (rows.zoomedWidth() <= 0 || rows.zoomedHeight() <= 0) return {};
+    return encodedBuffer(bmpFileHeaderSize + dibBytes(rows));
+}
+
+bool writeBmp(const PixelRows& rows, QByteArray& reserved, int bands) {
+    if (reserved.size() != bmpFileHeaderSize + dibBytes(rows)) return false;
     char* at = reserved.data();
     at[0] = 'B';
     at[1] = 'M';
     put32(at + 2, std::uint32_t(reserved.size()));
     put32(at + 6, 0);
     put32(at + 10, bmpFileHeaderSize + dibHeaderSize);
-    return writeDib(rgb, at + bmpFileHeaderSize, bands);
+    return writeDib(rows, at + bmpFileHeaderSize, bands);
 }
 
 QByteArray encodeBmp(const QImage& image, int bands) {
     QByteArray out = reserveBmp(image);
     if (out.isEmpty() || !writeBmp(image, out, bands)) return {};
+    return out;
+}
+
+QByteArray encodeBmp(const PixelRows& rows, int bands) {
+    QByteArray out = reserveBmp(rows);
+    if (out.isEmpty() || !writeBmp(rows, out, bands)) return {};
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The clipboard's picture formats: a 24-bit device-independent bitmap (BITMAPINFOHEADER, bottom-up rows,
 // blue-green-red, rows padded to 4 bytes), the same behind a BMP file header, and a PNG.
+#include "codec/pixel_rows.h"
 #include "core/parallel_bands.h"
 
 #include <QByteArray>
@@ -19,3 +20,7 @@ QByteArray encodeBmp(const QImage& image, int bands = automaticBands);
 // an unwritten block of the BMP's size (empty when it cannot be had), then the picture into it.
 QByteArray reserveBmp(const QImage& image);
 bool writeBmp(const QImage& image, QByteArray& reserved, int bands = automaticBands);
+// The same for a picture given row by row, zoomed as it is written.
+QByteArray encodeBmp(const PixelRows& rows, int bands = automaticBands);
+QByteArray reserveBmp(const PixelRows& rows);
+bool writeBmp(const PixelRows& rows, QByteArray& reserved, int bands = automaticBands);

@@ -12,3 +12,8 @@ std::optional<PictureFileType> pictureFileTypeFor(const QString& path) {
 QByteArray encodePictureFile(const QImage& image, PictureFileType type) {
     return type == PictureFileType::Png ? encodePng(image) : encodeBmp(image);
 }
+
+QByteArray encodePictureFile(const PixelRows& rows, PictureFileType type) {
+    if (type == PictureFileType::Bmp) return encodeBmp(rows);
+    return encodePalettePng(rows).value_or(QByteArray());
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Pictures as files: the type a file name asks for by its extension and the bytes the clipboard's encoders
 // give for it.
+#include "codec/pixel_rows.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -12,3 +14,6 @@ enum class PictureFileType { Png, Bmp };
 std::optional<PictureFileType> pictureFileTypeFor(const QString& path);
 // The same bytes the clipboard is offered for the type; empty when the picture cannot be encoded.
 QByteArray encodePictureFile(const QImage& image, PictureFileType type);
+// The same bytes for a picture given row by row and zoomed as it is encoded, which is never made whole; as
+// a PNG only in a palette (a sheet has at most three colours), none for a picture of more colours.
+QByteArray encodePictureFile(const PixelRows& rows, PictureFileType type);

@@ -21,25 +21,56 @@ constexpr std::uint32_t noColour = 0xFFFFFFFFu; // never equal to a pixel, whose
 constexpr std::uint32_t rgbMask = 0x00FFFFFFu;
 constexpr std::size_t paletteSize = 256;
 
-const std::uint32_t* scan(const QImage& image, int y) {
-    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-}
+// Reads the rows of a picture for one thread, keeping the last two, so that a row can be compared with the
+// one above it without drawing either again.
+class RowReader {
+  public:
+    explicit RowReader(const PixelRows& rows)
+        : rows_(rows), scratch_{std::vector<std::uint32_t>(std::size_t(rows.width)),
+                                std::vector<std::uint32_t>(std::size_t(rows.width))} {}
 
-// A row the same as the one above it: every other row of a zoomed sheet.
-bool repeatsRowAbove(const QImage& image, int y) {
-    return y > 0 && std::memcmp(scan(image, y), scan(image, y - 1), std::size_t(image.width()) * 4) == 0;
-}
+    const std::uint32_t* row(int y) { return rowKeeping(y, y - 1); }
+
+    // A row the same as the one above it: every row of a sheet's grid lattice, and rows of equal glyph bytes.
+    bool repeatsRowAbove(int y) {
+        if (y <= 0) return false;
+        const std::uint32_t* above = rowKeeping(y - 1, y);
+        const std::uint32_t* here = rowKeeping(y, y - 1);
+        return std::memcmp(here, above, std::size_t(rows_.width) * 4) == 0;
+    }
+
+  private:
+    // Row y, read into the slot that does not hold row `keep`.
+    const std::uint32_t* rowKeeping(int y, int keep) {
+        for (const Slot& slot : slots_)
+            if (slot.y == y) return slot.at;
+        Slot& slot = slots_[0].y == keep ? slots_[1] : slots_[0];
+        const std::size_t i = std::size_t(&slot - slots_.data());
+        slot.y = y;
+        slot.at = rows_.row(y, scratch_[i].data());
+        return slot.at;
+    }
+
+    struct Slot {
+        int y = -1;
+        const std::uint32_t* at = nullptr;
+    };
+    const PixelRows& rows_;
+    std::array<std::vector<std::uint32_t>, 2> scratch_;
+    std::array<Slot, 2> slots_{};
+};
 
 // The colours of rows [first, end), in order of first appearance, stopping once there are more than a
 // palette holds. The first four are checked without a branch per pixel, which keeps random glyphs from
 // stalling the loop.
-std::vector<std::uint32_t> coloursOfRows(const QImage& src, int first, int end) {
+std::vector<std::uint32_t> coloursOfRows(const PixelRows& src, int first, int end) {
     std::vector<std::uint32_t> colours;
     std::array<std::uint32_t, 4> known{noColour, noColour, noColour, noColour};
-    const int width = src.width();
+    const int width = src.width;
+    RowReader reader(src);
     for (int y = first; y < end; ++y) {
-        if (repeatsRowAbove(src, y)) continue; // its colours were seen in the row above
-        const std::uint32_t* in = scan(src, y);
+        if (y > first && reader.repeatsRowAbove(y)) continue; // its colours were seen in the row above
+        const std::uint32_t* in = reader.row(y);
         const std::uint32_t c0 = known[0], c1 = known[1], c2 = known[2], c3 = known[3];
         std::uint32_t unknown = 0;
         for (int x = 0; x < width; ++x) {
@@ -72,8 +103,10 @@ std::vector<RowRange> splitRows(int height, int bands) {
 }
 
 // The picture's colours in order of first appearance, each band's found on its own thread and joined in
-// band order, which gives the same order whatever the band count; none when there are more than 256.
-std::optional<std::vector<std::uint32_t>> paletteOf(const QImage& src, const std::vector<RowRange>& ranges) {
+// band order, which gives the same order whatever the band count; none when there are more than 256. The
+// zoom repeats pixels and rows, so the rows before it are read.
+std::optional<std::vector<std::uint32_t>> paletteOf(const PixelRows& src, int bandCount) {
+    const std::vector<RowRange> ranges = splitRows(src.height, std::min(bandCount, std::max(src.height, 1)));
     std::vector<std::vector<std::uint32_t>> found(ranges.size());
     if (!runBands(int(ranges.size()), [&](int i) {
             const RowRange rows = ranges[std::size_t(i)];
@@ -176,30 +209,38 @@ struct Band {
     uLong length = 0;
 };
 
-// Filters rows into a reused buffer. A row equal to the one above is filtered "up", which makes it all
-// zeros: run-length compression turns those into almost nothing, and such a row is not even packed. Any
-// other row goes unfiltered: a sheet's rows then hold a handful of byte values that compress better than
-// their differences to the row above, and at no cost.
+// Filters rows of the zoomed picture into a reused buffer. A row equal to the one above is filtered "up",
+// which makes it all zeros: run-length compression turns those into almost nothing, and such a row is not
+// even packed. Any other row goes unfiltered: a sheet's rows then hold a handful of byte values that
+// compress better than their differences to the row above, and at no cost.
 class RowFilter {
   public:
-    RowFilter(const QImage& image, const std::vector<std::uint32_t>& colours, int depth)
-        : image_(image), packer_(colours, depth, image.width()),
-          rowBytes_(std::size_t(RowPacker::rowBytes(depth, image.width()))),
+    RowFilter(const PixelRows& rows, const std::vector<std::uint32_t>& colours, int depth)
+        : rows_(rows), reader_(rows), packer_(colours, depth, rows.zoomedWidth()),
+          rowBytes_(std::size_t(RowPacker::rowBytes(depth, rows.zoomedWidth()))),
           rowsPerChunk_(std::max<std::size_t>(1, chunkBytes / (rowBytes_ + 1))),
-          chunk_((rowBytes_ + 1) * rowsPerChunk_) {}
+          chunk_((rowBytes_ + 1) * rowsPerChunk_),
+          zoomed_(rows.zoom > 1 ? std::size_t(rows.zoomedWidth()) : 0) {}
 
     // Rows [first, first + count) filtered, at most one chunk of them; `count` is cut to what fits.
     std::pair<const std::uint8_t*, std::size_t> filter(int first, int& count) {
         count = int(std::min<std::size_t>(std::size_t(count), rowsPerChunk_));
         std::uint8_t* out = chunk_.data();
+        const int zoom = rows_.zoom;
         for (int y = first; y < first + count; ++y, out += rowBytes_) {
-            if (repeatsRowAbove(image_, y)) {
+            const bool repeated = y % zoom != 0 || reader_.repeatsRowAbove(y / zoom);
+            if (repeated) {
                 *out++ = filterUp;
                 std::fill(out, out + rowBytes_, 0);
                 continue;
             }
             *out++ = filterNone;
-            const std::uint8_t* raw = packer_.pack(scan(image_, y));
+            const std::uint32_t* in = reader_.row(y / zoom);
+            if (zoom > 1) {
+                zoomRow(in, rows_.width, zoom, zoomed_.data());
+                in = zoomed_.data();
+            }
+            const std::uint8_t* raw = packer_.pack(in);
             std::copy(raw, raw + rowBytes_, out);
         }
         return {chunk_.data(), std::size_t(out - chunk_.data())};
@@ -208,16 +249,18 @@ class RowFilter {
     std::size_t filteredBytes(int rows) const { return (rowBytes_ + 1) * std::size_t(rows); }
 
   private:
-    const QImage& image_;
+    const PixelRows& rows_;
+    RowReader reader_;
     RowPacker packer_;
     std::size_t rowBytes_;
     std::size_t rowsPerChunk_;
     std::vector<std::uint8_t> chunk_;
+    std::vector<std::uint32_t> zoomed_;
 };
 
-void compressBand(const QImage& image, const std::vector<std::uint32_t>& colours, int depth, Band& band) {
+void compressBand(const PixelRows& rows, const std::vector<std::uint32_t>& colours, int depth, Band& band) {
     allocationCheckpoint(Resource::band);
-    RowFilter filter(image, colours, depth);
+    RowFilter filter(rows, colours, depth);
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
     const struct End {
@@ -325,24 +368,25 @@ QByteArray assemblePng(int width, int height, int depth, const std::vector<std::
 
 // Bands of about 512 KiB of filtered rows each, as many as the process has cores (at most 8), unless the
 // caller asks for a count.
-int bandCountFor(const QImage& image, int asked) {
-    if (asked != automaticBands) return std::clamp(asked, 1, std::max(image.height(), 1));
-    const qint64 filteredBytes = qint64(image.width() + 1) * image.height();
+int bandCountFor(const PixelRows& rows, int asked) {
+    const int height = rows.zoomedHeight();
+    if (asked != automaticBands) return std::clamp(asked, 1, std::max(height, 1));
+    const qint64 filteredBytes = qint64(rows.zoomedWidth() + 1) * height;
     return int(std::clamp<qint64>(filteredBytes / (512 * 1024), 1, std::min(usableCores(), 8)));
 }
 
-QByteArray writePalettePng(const QImage& image, const std::vector<std::uint32_t>& colours,
-                           const std::vector<RowRange>& ranges) {
-    const int width = image.width(), height = image.height();
+QByteArray writePalettePng(const PixelRows& rows, const std::vector<std::uint32_t>& colours, int bandCount) {
+    const int width = rows.zoomedWidth(), height = rows.zoomedHeight();
     const int depth = depthFor(colours.size());
     if (qint64(RowPacker::rowBytes(depth, width) + 1) * height > 0x7FFFFFFF) return {};
+    const std::vector<RowRange> ranges = splitRows(height, bandCount);
     std::vector<Band> bands(ranges.size());
     for (std::size_t i = 0; i < bands.size(); ++i) {
         bands[i].rows = ranges[i];
         bands[i].last = i + 1 == bands.size();
     }
     if (!runBands(int(bands.size()),
-                  [&](int i) { compressBand(image, colours, depth, bands[std::size_t(i)]); }))
+                  [&](int i) { compressBand(rows, colours, depth, bands[std::size_t(i)]); }))
         return {};
     return assemblePng(width, height, depth, colours, bands);
 }
@@ -359,15 +403,26 @@ QByteArray writeTrueColourPng(const QImage& image) {
 
 } // namespace
 
+std::optional<QByteArray> encodePalettePng(const PixelRows& rows, int bands) {
+    if (rows.width <= 0 || rows.height <= 0) return QByteArray();
+    try {
+        const int count = bandCountFor(rows, bands);
+        const std::optional<std::vector<std::uint32_t>> colours = paletteOf(rows, count);
+        if (!colours) return std::nullopt;
+        return writePalettePng(rows, *colours, count);
+    } catch (const std::bad_alloc&) {
+        return QByteArray();
+    }
+}
+
 QByteArray encodePng(const QImage& image, int bands) {
     if (image.isNull()) return {};
     try {
         const QImage rgb =
             image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
         if (rgb.isNull()) return {};
-        const std::vector<RowRange> ranges = splitRows(rgb.height(), bandCountFor(rgb, bands));
-        const std::optional<std::vector<std::uint32_t>> colours = paletteOf(rgb, ranges);
-        return colours ? writePalettePng(rgb, *colours, ranges) : writeTrueColourPng(rgb);
+        if (const auto palette = encodePalettePng(rowsOfImage(rgb), bands)) return *palette;
+        return writeTrueColourPng(rgb);
     } catch (const std::bad_alloc&) {
         return {};
     }
