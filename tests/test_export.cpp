@@ -67,8 +67,6 @@ class TestExport : public QObject {
     void exportReplacesAnOlderFile();
     void exportWithoutMemoryLeavesTheFile_data();
     void exportWithoutMemoryLeavesTheFile();
-    void exportMakesNoPicture_data();
-    void exportMakesNoPicture();
 };
 
 void TestExport::writtenSheetMatchesModel_data() {
@@ -170,7 +168,7 @@ void TestExport::writtenSheetIsWhatCopyAllOffers_data() {
 }
 
 // The same command line once exported and once shown: the file holds exactly the bytes "Copy all" then
-// puts on the clipboard.
+// puts on the clipboard, and the export made them without a picture of the sheet.
 void TestExport::writtenSheetIsWhatCopyAllOffers() {
     QFETCH(QStringList, flags);
     QFETCH(QString, name);
@@ -187,6 +185,15 @@ void TestExport::writtenSheetIsWhatCopyAllOffers() {
     QString err;
     QCOMPARE(exportSheet(commandLine, err), 0);
     QCOMPARE(err, QString());
+    // The sheet goes from the ROM's bytes into the encoder a row at a time, zoomed there: with no picture
+    // to be had at all, the export writes the same bytes.
+    const QByteArray written = fileBytes(out);
+    QVERIFY(QFile::remove(out));
+    {
+        const InjectedFailures noPicture(Resource::picture, -1);
+        QCOMPARE(exportSheet(commandLine, err), 0);
+    }
+    QCOMPARE(fileBytes(out), written);
 
     ViewerFixture shown(commandLine);
     shown.command(CmdCopyAll);
@@ -327,41 +334,6 @@ void TestExport::exportWithoutMemoryLeavesTheFile() {
     // With the memory back the same export is written.
     QCOMPARE(exportSheet(commandLine, err), 0);
     QVERIFY(fileBytes(out) != "an older picture");
-}
-
-void TestExport::exportMakesNoPicture_data() {
-    QTest::addColumn<QStringList>("flags");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("2:1 grid, PNG") << QStringList{"--grid"} << "out.png";
-    QTest::newRow("2:1, BMP") << QStringList() << "out.bmp";
-    QTest::newRow("1:1 grid, mirrored, PNG")
-        << QStringList{"--zoom", "1", "--grid", "--flip-vertical"} << "out.png";
-}
-
-// The sheet goes from the ROM's bytes into the encoder a row at a time, zoomed there: with no picture to
-// be had at all, the export still writes the same bytes.
-void TestExport::exportMakesNoPicture() {
-    QFETCH(QStringList, flags);
-    QFETCH(QString, name);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString rom = dir.filePath(QStringLiteral("font.rom"));
-    QVERIFY(writeFile(rom, ViewerFixture::patternRom(6000)));
-    const QString out = dir.filePath(name);
-    const CommandLine commandLine =
-        parseCommandLine(QStringList{"chargaze"} + flags + QStringList{"--export", out, rom});
-    QVERIFY2(commandLine.run, qPrintable(commandLine.err));
-    QString err;
-    QCOMPARE(exportSheet(commandLine, err), 0);
-    const QByteArray written = fileBytes(out);
-    QVERIFY(!written.isEmpty());
-    QVERIFY(QFile::remove(out));
-    {
-        const InjectedFailures noPicture(Resource::picture, -1);
-        QCOMPARE(exportSheet(commandLine, err), 0);
-    }
-    QCOMPARE(err, QString());
-    QCOMPARE(fileBytes(out), written);
 }
 
 QTEST_MAIN(TestExport)
