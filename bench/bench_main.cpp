@@ -106,7 +106,7 @@ struct Viewer {
     // The inspector on a glyph in the middle of the sheet.
     void inspect() {
         const int middleRow = std::max(0, state.plainHeight / 16);
-        const Point click = glyphOrigin(Cell{13, middleRow}, state.zoom, state.gridOn, state.glyphHeight);
+        const Point click = glyphOrigin(Cell{13, middleRow}, state.zoom, state.gridOn, state.glyphHeight());
         pickGlyph(state, platform, click);
     }
 
@@ -240,7 +240,7 @@ void registerLayout(int zoom, int gridOn) {
         exportLine.file = v.romPath;
         exportLine.exportPath = v.dir.filePath(QStringLiteral("sheet.") + QLatin1String(type));
         exportLine.display.zoom = zoom;
-        exportLine.display.grid = gridOn == 1;
+        exportLine.display.gridOn = gridOn;
         const std::string upper = type == std::string("png") ? "PNG" : "BMP";
         const PictureFileType fileType = upper == "PNG" ? PictureFileType::Png : PictureFileType::Bmp;
         add("file write: " + upper, zoom, gridOn, sheet, nullptr, [&v, exportLine, fileType] {

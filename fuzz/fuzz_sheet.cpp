@@ -181,7 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkLayout(c, plainHeight);
 
-    const RasterOptions options{g, c.mirrorBits, c.mirrorRows, c.background, c.gridColour};
+    DisplayOptions options;
+    options.gridOn = g;
+    options.mirrorBits = c.mirrorBits;
+    options.mirrorRows = c.mirrorRows;
+    options.background = c.background;
+    options.gridColour = c.gridColour;
     const QImage raster = drawSheetRaster(c.rom, options);
     expect(raster.width() == (sheetH ? sheetW : 0) && raster.height() == sheetH, "raster size",
            raster.width(), raster.height(), sheetH);

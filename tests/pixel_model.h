@@ -12,6 +12,19 @@
 #include <cstdint>
 #include <span>
 
+// The options of a sheet in the order a table row gives them; the zoom is the record's default.
+inline DisplayOptions rasterOptions(int gridOn, int mirrorBits, int mirrorRows, Colour background,
+                                    Colour gridColour, int glyphHeight = 8) {
+    DisplayOptions o;
+    o.gridOn = gridOn;
+    o.mirrorBits = mirrorBits;
+    o.mirrorRows = mirrorRows;
+    o.background = background;
+    o.gridColour = gridColour;
+    o.layout.height = glyphHeight;
+    return o;
+}
+
 inline std::span<const std::uint8_t> bytesOf(const QByteArray& rom) {
     return {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())};
 }
@@ -19,8 +32,8 @@ inline std::span<const std::uint8_t> bytesOf(const QByteArray& rom) {
 // Pixel (x, y) of the sheet straight from its definition: the lattice where x is a multiple of 9 or y of
 // the glyph height + 1 (with the grid), otherwise one bit of one byte of one glyph of glyphHeight bytes;
 // bytes past the ROM read as 0.
-inline Colour modelPixel(const QByteArray& rom, const RasterOptions& o, int x, int y) {
-    const int g = o.gridOn, h = o.glyphHeight;
+inline Colour modelPixel(const QByteArray& rom, const DisplayOptions& o, int x, int y) {
+    const int g = o.gridOn, h = o.glyphHeight();
     if (g && (x % 9 == 0 || y % (h + 1) == 0)) return o.gridColour;
     const int k = x / (8 + g), m = y / (h + g), u = x % (8 + g) - g, v = y % (h + g) - g;
     const int n = 32 * m + k;
@@ -43,15 +56,15 @@ inline QByteArray modelRom(const QByteArray& file, qint64 offset) {
 
 // Pixel (x, y) of the sheet shown at a zoom, each model pixel a zoom x zoom block, and black outside the
 // sheet, as a rectangle cut from it shows there.
-inline Colour modelPixelZoomed(const QByteArray& rom, const RasterOptions& o, int zoom, int x, int y) {
-    const QSize size = modelSize(int(rom.size()), o.gridOn, o.glyphHeight) * zoom;
+inline Colour modelPixelZoomed(const QByteArray& rom, const DisplayOptions& o, int zoom, int x, int y) {
+    const QSize size = modelSize(int(rom.size()), o.gridOn, o.glyphHeight()) * zoom;
     if (x < 0 || y < 0 || x >= size.width() || y >= size.height()) return Colour{};
     return modelPixel(rom, o, x / zoom, y / zoom);
 }
 
 // Compares an image with the model, shown at a zoom; reports the first pixel that differs.
-inline void compareWithModel(const QImage& image, const QByteArray& rom, const RasterOptions& o, int zoom) {
-    const QSize size = modelSize(int(rom.size()), o.gridOn, o.glyphHeight);
+inline void compareWithModel(const QImage& image, const QByteArray& rom, const DisplayOptions& o, int zoom) {
+    const QSize size = modelSize(int(rom.size()), o.gridOn, o.glyphHeight());
     // A sheet without pixel rows has no pixels at all.
     if (size.height() == 0) {
         QCOMPARE(image.height(), 0);

@@ -130,8 +130,8 @@ void TestAutoOffset::exportFromTheBestFont() {
     QImageReader reader(out);
     const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
     QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
-    RasterOptions options;
-    options.glyphHeight = glyphHeight;
+    DisplayOptions options;
+    options.layout.height = glyphHeight;
     compareWithModel(written, modelRom(bytes, offset), options, 1);
 }
 
@@ -150,11 +150,11 @@ void TestAutoOffset::viewerOpensAtTheBestFont() {
     QCOMPARE(err, QString());
     ViewerFixture viewer(commandLine);
     QCOMPARE(viewer.state.romOffset, qint64(0x41235));
-    QCOMPARE(viewer.state.glyphHeight, 16);
+    QCOMPARE(viewer.state.glyphHeight(), 16);
     QCOMPARE(viewer.platform.windowTitle(mainWindow),
              QStringLiteral("Chargaze V1.82 - fonts.bin @ 0x41235 (8x16)"));
     compareWithModel(viewer.sheet(), modelRom(bytes, 0x41235),
-                     RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen, 16}, 2);
+                     rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen, 16), 2);
 }
 
 QTEST_MAIN(TestAutoOffset)

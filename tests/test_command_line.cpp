@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/display_guard.h"
+#include "core/failure_injection.h"
 #include "pixel_model.h"
 
 #include <QProcess>
@@ -21,7 +22,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 } // namespace
 
-Q_DECLARE_METATYPE(RasterOptions)
+Q_DECLARE_METATYPE(DisplayOptions)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -193,24 +194,24 @@ void TestCommandLine::displayFlagsAtStart_data() {
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<bool>("loads"); // whether the file is there to load
     QTest::addColumn<int>("zoom");
-    QTest::addColumn<RasterOptions>("options");
+    QTest::addColumn<DisplayOptions>("options");
 
     const Colour magenta{255, 0, 255};
     QTest::newRow("none") << QStringList() << true << 2
-                          << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+                          << rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen);
     QTest::newRow("1:1") << QStringList{"--zoom", "1"} << true << 1
-                         << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+                         << rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen);
     QTest::newRow("the defaults named") << QStringList{"--zoom", "2", "--background", "blue"} << true << 2
-                                        << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+                                        << rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen);
     QTest::newRow("grid in a colour") << QStringList{"--grid", "--grid-colour", "ff00FF"} << true << 2
-                                      << RasterOptions{1, 0, 0, backgroundBlue, magenta};
+                                      << rasterOptions(1, 0, 0, backgroundBlue, magenta);
     QTest::newRow("every flag")
         << QStringList{"--zoom",       "1",     "--grid",          "--grid-colour",    "FF00FF",
                        "--background", "black", "--flip-vertical", "--flip-horizontal"}
-        << true << 1 << RasterOptions{1, 1, 1, backgroundBlack, magenta};
+        << true << 1 << rasterOptions(1, 1, 1, backgroundBlack, magenta);
     QTest::newRow("a file that fails keeps the start-up state")
         << QStringList{"--zoom", "1", "--grid", "--background", "black", "--flip-vertical"} << false << 2
-        << RasterOptions{0, 0, 0, backgroundBlue, defaultGridGreen};
+        << rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen);
 }
 
 // The flags make their menu items' choices once the file is loaded: the state, the ticks, the grid item's
@@ -219,7 +220,7 @@ void TestCommandLine::displayFlagsAtStart() {
     QFETCH(QStringList, flags);
     QFETCH(bool, loads);
     QFETCH(int, zoom);
-    QFETCH(RasterOptions, options);
+    QFETCH(DisplayOptions, options);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -232,8 +233,13 @@ void TestCommandLine::displayFlagsAtStart() {
     }
     const CommandLine commandLine = parseCommandLine(QStringList{"chargaze"} + flags + QStringList{path});
     QVERIFY2(commandLine.run, qPrintable(commandLine.err));
-
+    // The options are in force before the first drawing, so the sheet is drawn once: start-up in them takes
+    // as many pictures as start-up at the same zoom in none of them.
+    const long before = requestsMade(Resource::picture);
+    { const ViewerFixture plain(parseCommandLine({"chargaze", "--zoom", QString::number(zoom), path})); }
+    const long plainPictures = requestsMade(Resource::picture) - before;
     ViewerFixture viewer(commandLine);
+    QCOMPARE(requestsMade(Resource::picture) - before - plainPictures, plainPictures);
     const ViewerState& state = viewer.state;
     const Platform& platform = viewer.platform;
 
@@ -351,7 +357,7 @@ void TestCommandLine::offsetAndGlyphHeight() {
     if (result.run) {
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.offset, offset);
-        QCOMPARE(result.glyphHeight, glyphHeight);
+        QCOMPARE(result.display.glyphHeight(), glyphHeight);
         QVERIFY(result.err.isEmpty());
         return;
     }
@@ -396,7 +402,7 @@ void TestCommandLine::startUpAtAnOffset() {
 
     QCOMPARE(viewer.dialogs->messageLines(), QStringList());
     QCOMPARE(viewer.platform.windowTitle(mainWindow), title);
-    QCOMPARE(state.glyphHeight, glyphHeight);
+    QCOMPARE(state.glyphHeight(), glyphHeight);
     QCOMPARE(state.romOffset, offset);
     QCOMPARE(state.romSize, romSize);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.romData.data()), romSize),

@@ -264,7 +264,7 @@ void TestDisplayOptions::randomCommandsKeepMenuAndPicture() {
         checkMenuMirrorsState(v);
         const ViewerState& s = v.state;
         const QImage raster = drawSheetRaster(
-            bytesOf(rom), RasterOptions{s.gridOn, s.mirrorBits, s.mirrorRows, s.background, s.gridColour});
+            bytesOf(rom), rasterOptions(s.gridOn, s.mirrorBits, s.mirrorRows, s.background, s.gridColour));
         const QImage expected = scaleNearest(raster, raster.width() * s.zoom, raster.height() * s.zoom);
         if (*v.platform.images.handle(sheetImage) != expected)
             QFAIL(qPrintable(QStringLiteral("picture differs after step %1 (command %2)").arg(i).arg(id)));

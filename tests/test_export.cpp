@@ -17,7 +17,7 @@
 #include <QTest>
 #include <map>
 
-Q_DECLARE_METATYPE(RasterOptions)
+Q_DECLARE_METATYPE(DisplayOptions)
 Q_DECLARE_METATYPE(Resource)
 
 namespace {
@@ -74,11 +74,11 @@ void TestExport::writtenSheetMatchesModel_data() {
     QTest::addColumn<QString>("name");      // of the file written; its extension picks the format
     QTest::addColumn<QByteArray>("format"); // what the written file's content shows it to be
     QTest::addColumn<int>("romSize");
-    QTest::addColumn<RasterOptions>("options");
+    QTest::addColumn<DisplayOptions>("options");
     QTest::addColumn<int>("zoom");
     QTest::addColumn<qint64>("offset"); // where in the file the sheet starts
 
-    const RasterOptions plain{0, 0, 0, backgroundBlue, defaultGridGreen};
+    const DisplayOptions plain = rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen);
     QTest::newRow("defaults, PNG") << QStringList() << "out.png" << QByteArray("png") << 4096 << plain << 2
                                    << qint64(0);
     QTest::newRow("defaults, BMP") << QStringList() << "out.bmp" << QByteArray("bmp") << 4096 << plain << 2
@@ -89,31 +89,31 @@ void TestExport::writtenSheetMatchesModel_data() {
                          << qint64(0);
     QTest::newRow("grid in its own colour")
         << QStringList{"--grid", "--grid-colour", "12c84D"} << "out.png" << QByteArray("png") << 4096
-        << RasterOptions{1, 0, 0, backgroundBlue, oddGrid} << 2 << qint64(0);
+        << rasterOptions(1, 0, 0, backgroundBlue, oddGrid) << 2 << qint64(0);
     QTest::newRow("a colour without the grid draws no lattice")
         << QStringList{"--grid-colour", "#12C84D"} << "out.bmp" << QByteArray("bmp") << 4096
-        << RasterOptions{0, 0, 0, backgroundBlue, oddGrid} << 2 << qint64(0);
+        << rasterOptions(0, 0, 0, backgroundBlue, oddGrid) << 2 << qint64(0);
     QTest::newRow("black, both mirrors, grid, 1:1")
         << QStringList{"--background", "black", "--flip-vertical", "--flip-horizontal", "--grid",
                        "--zoom",       "1"}
-        << "out.bmp" << QByteArray("bmp") << 4096 << RasterOptions{1, 1, 1, backgroundBlack, defaultGridGreen}
+        << "out.bmp" << QByteArray("bmp") << 4096 << rasterOptions(1, 1, 1, backgroundBlack, defaultGridGreen)
         << 1 << qint64(0);
     QTest::newRow("flip vertical only, blue named")
         << QStringList{"--flip-vertical", "--background", "blue"} << "out.png" << QByteArray("png") << 4096
-        << RasterOptions{0, 1, 0, backgroundBlue, defaultGridGreen} << 2 << qint64(0);
+        << rasterOptions(0, 1, 0, backgroundBlue, defaultGridGreen) << 2 << qint64(0);
     QTest::newRow("a last sheet row the ROM does not fill")
         << QStringList{"--grid", "--flip-horizontal"} << "out.png" << QByteArray("png") << 1000
-        << RasterOptions{1, 0, 1, backgroundBlue, defaultGridGreen} << 2 << qint64(0);
+        << rasterOptions(1, 0, 1, backgroundBlue, defaultGridGreen) << 2 << qint64(0);
     QTest::newRow("the largest sheet, from a longer file")
         << QStringList{"--grid"} << "out.png" << QByteArray("png") << maxRomSize + 4096
-        << RasterOptions{1, 0, 0, backgroundBlue, defaultGridGreen} << 2 << qint64(0);
+        << rasterOptions(1, 0, 0, backgroundBlue, defaultGridGreen) << 2 << qint64(0);
     QTest::newRow("16 rows from an odd offset, grid")
         << QStringList{"--offset", "0x1A5", "--glyph-height", "16", "--grid"} << "out.png"
-        << QByteArray("png") << 9000 << RasterOptions{1, 0, 0, backgroundBlue, defaultGridGreen, 16} << 2
+        << QByteArray("png") << 9000 << rasterOptions(1, 0, 0, backgroundBlue, defaultGridGreen, 16) << 2
         << qint64(0x1A5);
     QTest::newRow("14 rows, mirrored, 1:1, BMP")
         << QStringList{"--glyph-height", "14", "--flip-horizontal", "--zoom", "1"} << "out.bmp"
-        << QByteArray("bmp") << 5000 << RasterOptions{0, 0, 1, backgroundBlue, defaultGridGreen, 14} << 1
+        << QByteArray("bmp") << 5000 << rasterOptions(0, 0, 1, backgroundBlue, defaultGridGreen, 14) << 1
         << qint64(0);
     QTest::newRow("8 rows from 3 bytes in, a longer file")
         << QStringList{"--offset", "3"} << "out.png" << QByteArray("png") << maxRomSize + 100 << plain << 2
@@ -125,7 +125,7 @@ void TestExport::writtenSheetMatchesModel() {
     QFETCH(QString, name);
     QFETCH(QByteArray, format);
     QFETCH(int, romSize);
-    QFETCH(RasterOptions, options);
+    QFETCH(DisplayOptions, options);
     QFETCH(int, zoom);
     QFETCH(qint64, offset);
 
@@ -294,7 +294,7 @@ void TestExport::exportReplacesAnOlderFile() {
     const ProgramRun run = runWithoutDisplay({"--export", out, romPath});
     QCOMPARE(run.exitCode, 0);
     const QImage written(out);
-    compareWithModel(written.convertToFormat(QImage::Format_RGB32), rom, RasterOptions{}, 2);
+    compareWithModel(written.convertToFormat(QImage::Format_RGB32), rom, DisplayOptions{}, 2);
 }
 
 void TestExport::exportWithoutMemoryLeavesTheFile_data() {

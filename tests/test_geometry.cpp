@@ -309,7 +309,7 @@ void TestGeometry::layoutsByGlyphHeight() {
     ViewerState s;
     s.zoom = zoom;
     s.gridOn = gridOn;
-    s.glyphHeight = glyphHeight;
+    s.layout.height = glyphHeight;
     QCOMPARE(::viewHeight(s), viewHeight);
 }
 

@@ -1,6 +1,7 @@
 // Loading a ROM: the name part of a path, what "Open" asks the dialog, every kind of file a user may pick
 // (odd sizes, huge sparse files, things that are not regular files), what a failed or cancelled "Open"
 // leaves alone, and the switch to a new ROM.
+#include "pixel_model.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -373,7 +374,7 @@ void TestRom::successfulOpenSwitches() {
     const auto rom =
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
     const QImage expected =
-        drawSheetRaster(rom, RasterOptions{1, 0, 0, backgroundBlack, Colour{200, 100, 50}});
+        drawSheetRaster(rom, rasterOptions(1, 0, 0, backgroundBlack, Colour{200, 100, 50}));
     QCOMPARE(v.sheet(), expected);
 }
 
@@ -461,8 +462,10 @@ void TestRom::loadsFromAnOffset() {
     ViewerFixture v;
     const QByteArray file = ViewerFixture::randomRom(fileBytes, quint32(fileBytes));
     const QString path = v.writeFile(QStringLiteral("system.rom"), file);
-    QCOMPARE(loadRomPath(v.state, v.platform, path, offset), 1);
+    // Loaded as the command-line file is: read, drawn and the menu made to match.
+    openPath(v.state, v.platform, path, offset);
     QVERIFY(v.dialogs->messages.empty());
+    QVERIFY(v.state.romHeld);
     QCOMPARE(v.state.romSize, romSize);
     QCOMPARE(v.state.plainHeight, romSize / 32);
     QCOMPARE(v.state.romOffset, offset);

@@ -29,7 +29,7 @@ QList<QPoint> whitePixels(const QImage& image) {
 }
 
 // Brings the viewer's options to the given ones through its commands.
-void setOptions(ViewerFixture& v, const RasterOptions& o, int zoom) {
+void setOptions(ViewerFixture& v, const DisplayOptions& o, int zoom) {
     if (o.background == backgroundBlack) v.command(CmdBackgroundBlack);
     if (o.gridColour != v.state.gridColour) {
         v.dialogs->colourAnswers.push_back(o.gridColour);
@@ -98,7 +98,7 @@ void TestSheetRaster::firstBitLandsWhere() {
     QFETCH(QPoint, white);
     QByteArray rom(2048, '\0');
     rom[0] = char(0x80);
-    const RasterOptions o{gridOn, mirrorBits, mirrorRows, backgroundBlue, defaultGridGreen};
+    const DisplayOptions o = rasterOptions(gridOn, mirrorBits, mirrorRows, backgroundBlue, defaultGridGreen);
     QCOMPARE(whitePixels(drawSheetRaster(bytesOf(rom), o)), QList<QPoint>{white});
 
     ViewerFixture v;
@@ -122,7 +122,7 @@ void TestSheetRaster::secondSheetRowStarts() {
     QByteArray rom(512, '\0');
     rom[256] = char(0x80);
     rom[255] = char(0x01); // last row of glyph 31, rightmost pixel
-    const QImage sheet = drawSheetRaster(bytesOf(rom), RasterOptions{gridOn, 0, 0, backgroundBlack, oddGrid});
+    const QImage sheet = drawSheetRaster(bytesOf(rom), rasterOptions(gridOn, 0, 0, backgroundBlack, oddGrid));
     const QPoint glyph31 = gridOn ? QPoint(31 * 9 + 1 + 7, 1 + 7) : QPoint(31 * 8 + 7, 7);
     QCOMPARE(whitePixels(sheet), (QList<QPoint>{glyph31, white}));
 }
@@ -142,7 +142,7 @@ void TestSheetRaster::allZeroRom() {
     QFETCH(Colour, background);
     QFETCH(int, romBytes);
     const QByteArray rom(romBytes, '\0');
-    const QImage sheet = drawSheetRaster(bytesOf(rom), RasterOptions{gridOn, 0, 0, background, oddGrid});
+    const QImage sheet = drawSheetRaster(bytesOf(rom), rasterOptions(gridOn, 0, 0, background, oddGrid));
     QCOMPARE(sheet.size(), modelSize(romBytes, gridOn));
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x) {
@@ -157,7 +157,7 @@ void TestSheetRaster::gridInBackgroundColourKeepsGeometry() {
     rom[0] = char(0x80);
     rom[8 * 33 + 7] = char(0x01);
     const QImage sheet =
-        drawSheetRaster(bytesOf(rom), RasterOptions{1, 0, 0, backgroundBlue, backgroundBlue});
+        drawSheetRaster(bytesOf(rom), rasterOptions(1, 0, 0, backgroundBlue, backgroundBlue));
     QCOMPARE(sheet.size(), QSize(289, 73));
     QCOMPARE(whitePixels(sheet), (QList<QPoint>{QPoint(1, 1), QPoint(9 + 1 + 7, 9 + 1 + 7)}));
     for (int y = 0; y < sheet.height(); ++y)
@@ -207,27 +207,28 @@ void TestSheetRaster::matchesModel() {
     QFETCH(Colour, gridColour);
     QFETCH(int, glyphHeight);
     const QByteArray rom = ViewerFixture::randomRom(romBytes, quint32(romBytes * 31 + gridOn));
-    const RasterOptions o{gridOn, mirrorBits, mirrorRows, background, gridColour, glyphHeight};
+    const DisplayOptions o =
+        rasterOptions(gridOn, mirrorBits, mirrorRows, background, gridColour, glyphHeight);
     compareWithModel(drawSheetRaster(bytesOf(rom), o), rom, o, 1);
 }
 
 void TestSheetRaster::fullRomMatchesModel() {
     const QByteArray rom = ViewerFixture::randomRom(maxRomSize, 2024);
-    for (const RasterOptions& o : {RasterOptions{1, 1, 0, backgroundBlack, oddGrid},
-                                   RasterOptions{0, 0, 1, backgroundBlue, defaultGridGreen}}) {
+    for (const DisplayOptions& o : {rasterOptions(1, 1, 0, backgroundBlack, oddGrid),
+                                    rasterOptions(0, 0, 1, backgroundBlue, defaultGridGreen)}) {
         const QImage sheet = drawSheetRaster(bytesOf(rom), o);
         QCOMPARE(sheet.size(), o.gridOn ? QSize(289, 9217) : QSize(256, 8192));
         compareWithModel(sheet, rom, o, 1);
     }
     // Bytes past the limit are never drawn: a longer buffer gives the same sheet.
     const QByteArray longer = rom + QByteArray(1000, char(0xFF));
-    QCOMPARE(drawSheetRaster(bytesOf(longer), RasterOptions{}),
-             drawSheetRaster(bytesOf(rom), RasterOptions{}));
+    QCOMPARE(drawSheetRaster(bytesOf(longer), DisplayOptions{}),
+             drawSheetRaster(bytesOf(rom), DisplayOptions{}));
     // Taller glyphs: 8192 pixel rows in 512 cell rows of 16, or 585 of 14 and a cut row of 2.
-    for (const RasterOptions& o : {RasterOptions{1, 0, 1, backgroundBlue, oddGrid, 16},
-                                   RasterOptions{1, 1, 0, backgroundBlack, oddGrid, 14}}) {
+    for (const DisplayOptions& o : {rasterOptions(1, 0, 1, backgroundBlue, oddGrid, 16),
+                                    rasterOptions(1, 1, 0, backgroundBlack, oddGrid, 14)}) {
         const QImage sheet = drawSheetRaster(bytesOf(rom), o);
-        QCOMPARE(sheet.size(), o.glyphHeight == 16 ? QSize(289, 8705) : QSize(289, 8778));
+        QCOMPARE(sheet.size(), o.glyphHeight() == 16 ? QSize(289, 8705) : QSize(289, 8778));
         compareWithModel(sheet, rom, o, 1);
     }
 }
@@ -259,7 +260,7 @@ void TestSheetRaster::shownSheetMatchesModel() {
     QFETCH(int, mirrorRows);
     QFETCH(Colour, background);
     const QByteArray rom = ViewerFixture::randomRom(romBytes, quint32(romBytes + 5));
-    const RasterOptions o{gridOn, mirrorBits, mirrorRows, background, oddGrid};
+    const DisplayOptions o = rasterOptions(gridOn, mirrorBits, mirrorRows, background, oddGrid);
     ViewerFixture v;
     v.load(rom);
     setOptions(v, o, zoom);
@@ -309,7 +310,8 @@ void TestSheetRaster::shownAtOffsetMatchesModel() {
     QVERIFY(v.dialogs->messages.empty());
     QCOMPARE(v.state.romSize, romSize);
     QCOMPARE(v.state.romOffset, offset);
-    const RasterOptions o{gridOn, mirrorBits, mirrorRows, backgroundBlue, defaultGridGreen, glyphHeight};
+    const DisplayOptions o =
+        rasterOptions(gridOn, mirrorBits, mirrorRows, backgroundBlue, defaultGridGreen, glyphHeight);
     setOptions(v, o, zoom);
     const QByteArray rom = modelRom(file, offset);
     QCOMPARE(
@@ -344,7 +346,7 @@ void TestSheetRaster::renderUndoesRecolouring() {
     v.command(CmdBackgroundBlack);
     v.command(CmdBackgroundBlue);
     renderSheet(v.state, v.platform);
-    compareWithModel(v.sheet(), rom, RasterOptions{1, 0, 0, backgroundBlue, backgroundBlack}, 2);
+    compareWithModel(v.sheet(), rom, rasterOptions(1, 0, 0, backgroundBlue, backgroundBlack), 2);
 }
 
 // A real 8x8 console font: its letter "A" shows in the cell its glyph number gives, shaped like an A.

@@ -40,7 +40,7 @@ CommandLine startAt(const QString& file, qint64 offset, int glyphHeight) {
     CommandLine c;
     c.file = file;
     c.offset = offset;
-    c.glyphHeight = glyphHeight;
+    c.display.layout.height = glyphHeight;
     c.glyphHeightGiven = glyphHeight != defaultGlyphHeight;
     return c;
 }

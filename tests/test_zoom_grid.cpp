@@ -203,7 +203,7 @@ void TestZoomGrid::zoomRescalesWithoutRedrawing() {
     const QByteArray rom = ViewerFixture::patternRom(4096);
     v.load(rom);
     const QImage oneToOne = drawSheetRaster(
-        {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())}, RasterOptions{});
+        {reinterpret_cast<const std::uint8_t*>(rom.constData()), std::size_t(rom.size())}, DisplayOptions{});
     QCOMPARE(*v.platform.images.handle(sheetImage), scaleNearest(oneToOne, 512, 256));
 
     std::fill(v.state.romData.begin(), v.state.romData.end(), std::uint8_t(0xFF));

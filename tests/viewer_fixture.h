@@ -147,7 +147,7 @@ struct ViewerFixture {
     }
     static CommandLine commandLineWith(int glyphHeight) {
         CommandLine commandLine;
-        commandLine.glyphHeight = glyphHeight;
+        commandLine.display.layout.height = glyphHeight;
         return commandLine;
     }
 

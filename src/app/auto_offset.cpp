@@ -18,5 +18,5 @@ void resolveAutoOffset(CommandLine& c, QString& err) {
         return;
     }
     c.offset = best->offset;
-    if (!height) c.glyphHeight = best->height;
+    if (!height) c.display.layout.height = best->height;
 }

@@ -1,5 +1,7 @@
 #include "app/command_handlers.h"
 
+#include "app/menu_table.h"
+#include "core/geometry.h"
 #include "core/program_title.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
@@ -12,12 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-void switchToNewRom(ViewerState& s, Platform& p) {
-    closeInspector(s, p);
-    clearMirrors(s, p);
-    renderSheet(s, p);
-}
 
 void zoomTo(ViewerState& s, Platform& p, int zoom) {
     // The pick is read in the geometry in force before the change.
@@ -40,9 +36,21 @@ void openCommand(ViewerState& s, Platform& p) {
 }
 
 void openPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset) {
+    // Both mirrors are switched off for a new file; the zoom, the grid and the colours carry over.
+    DisplayOptions shown = s.options();
+    shown.mirrorBits = shown.mirrorRows = 0;
+    showPath(s, p, path, offset, shown);
+}
+
+void showPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset,
+              const DisplayOptions& options) {
     if (!loadRomPath(s, p, path, offset)) return;
     s.openFolder = QFileInfo(path).absolutePath();
-    switchToNewRom(s, p);
+    closeInspector(s, p);
+    s.options() = options;
+    renderSheet(s, p);
+    p.setScrollStep(scrollStepFor(s.zoom, s.gridOn, s.glyphHeight()));
+    showStateInMenu(s, p);
     if (s.watching) p.watchFile(path);
 }
 

@@ -13,6 +13,9 @@ void openCommand(ViewerState& state, Platform& platform);
 // The same switch for a path given without the dialog (the command line, a drop), read from a byte offset
 // on (only the command-line file has one).
 void openPath(ViewerState& state, Platform& platform, const QString& path, std::int64_t offset = 0);
+// Loads the file and, when it loads, draws it once in these display options, the menu showing them.
+void showPath(ViewerState& state, Platform& platform, const QString& path, std::int64_t offset,
+              const DisplayOptions& options);
 void exitCommand(ViewerState& state, Platform& platform);
 
 // The mirrors and the background redraw the sheet, then the inspector shows its character again.

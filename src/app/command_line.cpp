@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/command_handlers.h"
+#include "app/display_arguments.h"
 #include "app/shell.h"
 #include "core/program_title.h"
 
@@ -78,7 +79,7 @@ std::vector<ValueOption> valueOptions() {
                             QStringLiteral("H")),
          [](const QString& value, CommandLine& into) {
              const auto height = parseGlyphHeight(value);
-             if (height) into.glyphHeight = *height;
+             if (height) into.display.layout.height = *height;
              into.glyphHeightGiven = height.has_value();
              return height.has_value();
          },
@@ -102,7 +103,7 @@ std::optional<int> parseGlyphHeight(const QString& text) {
     if (!allOf(text, isDecimal)) return std::nullopt;
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok || value < minGlyphHeight || value > maxGlyphHeight) return std::nullopt;
+    if (!ok || !isGlyphHeight(value)) return std::nullopt;
     return value;
 }
 
@@ -118,7 +119,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
-    parser.addOptions(displayOptions());
+    parser.addOptions(displayArguments());
     parser.addOption({watchName, QStringLiteral("Reloads the file whenever it changes on disk.")});
     parser.addOption({exportName, QStringLiteral("Writes the sheet to OUT (.png or .bmp) and exits."),
                       QStringLiteral("OUT")});
@@ -151,7 +152,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (files.size() > 1) return usageError(QStringLiteral("Only one file can be opened."), parser);
     if (!files.isEmpty()) result.file = files.first();
     result.watch = parser.isSet(watchName);
-    if (const auto refused = readDisplayFlags(parser, result.display)) return usageError(*refused, parser);
+    if (const auto refused = readDisplayArguments(parser, result.display))
+        return usageError(*refused, parser);
     if (parser.isSet(findFontsName)) {
         if (const auto problem = findFontsProblem(parser, result)) return usageError(*problem, parser);
         result.findFontsPath = parser.value(findFontsName);
@@ -162,16 +164,18 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (result.file.isEmpty())
             return usageError(QStringLiteral("--export needs a FILE to export."), parser);
     }
-    if (result.display.given && result.file.isEmpty())
+    if (anyDisplayArgument(parser) && result.file.isEmpty())
         return usageError(QStringLiteral("The display options need a FILE to show."), parser);
     return result;
 }
 
 void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine) {
-    state.glyphHeight = commandLine.glyphHeight;
+    // The glyph layout is the run's: the first layout already shows eight rows of it.
+    state.layout = commandLine.display.layout;
+    state.columns = commandLine.display.columns;
+    state.glyphLimit = commandLine.display.glyphLimit;
     state.watching = commandLine.watch;
     startUp(state, platform);
     if (commandLine.file.isEmpty()) return;
-    openPath(state, platform, commandLine.file, commandLine.offset);
-    applyDisplayFlags(state, platform, commandLine.display);
+    showPath(state, platform, commandLine.file, commandLine.offset, commandLine.display);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The command line, `chargaze [options] [FILE]`, read before any window exists, and the start-up that
 // follows it.
-#include "app/display_flags.h"
 #include "core/viewer_state.h"
 
 #include <QString>
@@ -20,19 +19,18 @@ struct CommandLine {
     QString file; // the ROM to open after start-up; empty for none
     QString out;
     QString err;
-    DisplayFlags display;
+    DisplayOptions display;  // the file is shown in these, its glyph height held for the whole run
     QString exportPath;      // --export: write the sheet there instead of opening a window
     std::int64_t offset = 0; // where in the command-line file the ROM starts; later files start at 0
     bool offsetAuto = false; // --offset auto: offset (and height) from the best font found in the file
-    int glyphHeight = defaultGlyphHeight; // for the whole run
-    bool watch = false;                   // reload the shown file when it changes on disk
+    bool watch = false;      // reload the shown file when it changes on disk
     bool glyphHeightGiven = false;
     QString findFontsPath; // --find-fonts: list the fonts found in that file instead of opening a window
 };
 
 // The glyph height --glyph-height gave, or nothing when it was left out.
 inline std::optional<int> givenGlyphHeight(const CommandLine& c) {
-    return c.glyphHeightGiven ? std::optional<int>(c.glyphHeight) : std::nullopt;
+    return c.glyphHeightGiven ? std::optional<int>(c.display.glyphHeight()) : std::nullopt;
 }
 
 // Reads the arguments, the program's name first. Needs no display.
@@ -44,5 +42,6 @@ std::optional<std::int64_t> parseOffset(const QString& text);
 std::optional<int> parseGlyphHeight(const QString& text);
 
 // Starts up exactly as without arguments but in the glyph height asked for, then loads the file, if any,
-// from its offset on, as a file chosen in "Open" is loaded, and makes the display flags' choices in it.
+// from its offset on, as a file chosen in "Open" is loaded, and draws it once, in the display options
+// the command line asked for.
 void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine);

@@ -3,6 +3,7 @@
 #include "app/command_handlers.h"
 #include "core/commands.h"
 #include "inspector/clipboard_export.h"
+#include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "sheet/display_options.h"
 
@@ -51,7 +52,7 @@ const std::vector<MenuEntry>& menuTable() {
         endSubmenu(),
         separator(),
         submenu("Grid"),
-        item(CmdGridToggle, "On", gridToggleCommand, false),
+        {K::Item, CmdGridToggle, gridOnText, gridToggleCommand, false},
         item(CmdGridColour, "Color", gridColourCommand, false),
         endSubmenu(),
         title("Help"),
@@ -83,4 +84,16 @@ void applyMenuTable(Platform& platform) {
         case MenuEntry::Kind::CloseSubmenu: platform.closeSubmenu(); break;
         }
     }
+}
+
+void showStateInMenu(const ViewerState& s, Platform& p) {
+    p.setMenuTicked(CmdFlipVertical, s.mirrorBits == 1);
+    p.setMenuTicked(CmdFlipHorizontal, s.mirrorRows == 1);
+    p.setMenuTicked(CmdBackgroundBlack, s.background == backgroundBlack);
+    p.setMenuTicked(CmdBackgroundBlue, s.background == backgroundBlue);
+    p.setMenuTicked(CmdZoom1, s.zoom == 1);
+    p.setMenuTicked(CmdZoom2, s.zoom == 2);
+    p.setMenuText(CmdGridToggle, s.gridOn ? gridOffText : gridOnText);
+    for (int id = CmdCopyAll; id <= CmdGridColour; ++id) p.setMenuEnabled(id, s.romHeld);
+    p.setMenuEnabled(CmdCopyCharacter, inspectorOpen(p));
 }

@@ -26,3 +26,10 @@ const std::vector<MenuEntry>& menuTable();
 const MenuEntry* menuEntry(int commandId);
 // Creates the main window's menu bar from the table, every item enabled and ticked as the table says.
 void applyMenuTable(Platform& platform);
+// Brings every tick, enabled state and text of the menu in line with the state: the display options
+// ticked, the grid item naming the choice it makes, the commands on a file enabled once one is loaded
+// and "Copy character" while the inspector is open. Called after start-up and after every event.
+void showStateInMenu(const ViewerState& state, Platform& platform);
+
+inline const QString gridOnText = QStringLiteral("On");
+inline const QString gridOffText = QStringLiteral("Off");

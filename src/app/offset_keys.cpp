@@ -18,8 +18,8 @@ std::int64_t offsetStepOf(const ViewerState& s, int command) {
     switch (command) {
     case KeyByteOn: return 1;
     case KeyByteBack: return -1;
-    case KeyGlyphOn: return s.glyphHeight;
-    case KeyGlyphBack: return -s.glyphHeight;
+    case KeyGlyphOn: return s.glyphHeight();
+    case KeyGlyphBack: return -s.glyphHeight();
     case KeyWindowOn: return windowStep;
     case KeyWindowBack: return -windowStep;
     default: return 0;

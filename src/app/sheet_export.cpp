@@ -22,13 +22,11 @@ int exportSheet(const CommandLine& c, QString& err) {
     if (!type) return failure(err, QStringLiteral("%1 is neither .png nor .bmp").arg(c.exportPath));
     const auto rom = readRomFile(c.file, c.offset);
     if (!rom) return failure(err, QStringLiteral("Was not able to open ") + fileNamePart(c.file));
-    RasterOptions options = rasterOptionsFor(c.display);
-    options.glyphHeight = c.glyphHeight;
-    if (sheetHeightFor(int(rom->size()) / 32, options.gridOn, options.glyphHeight) == 0)
+    if (sheetHeightFor(int(rom->size()) / 32, c.display.gridOn, c.display.glyphHeight()) == 0)
         return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(fileNamePart(c.file)));
     // The sheet is drawn a row at a time straight into the encoder, which zooms it as it goes: no picture
     // of the whole sheet is made, at 1:1 or zoomed.
-    const SheetRows sheet(*rom, options);
+    const SheetRows sheet(*rom, c.display);
     const PixelRows rows{sheet.width(), sheet.height(), c.display.zoom,
                          [&sheet](int y, std::uint32_t* scratch) {
                              sheet.draw(y, scratch);

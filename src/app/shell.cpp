@@ -10,50 +10,43 @@
 #include "platform/windowing.h"
 #include "sheet/wheel.h"
 
-namespace {
-
-constexpr int startZoom = 2;
-constexpr int startWidth = scrollerWidth(startZoom, 0);
-constexpr int startSheetWidth = viewWidth(startZoom, 0);
-
-} // namespace
-
 void startUp(ViewerState& s, Platform& p) {
-    // The glyph height is the run's, set before start-up: the first layout already shows eight rows of it.
-    const int startHeight = viewHeight(startZoom, 0, s.glyphHeight);
+    // The display options are those the state was made with, the record's defaults (2:1 on blue, no grid,
+    // no mirror), but for the glyph layout, which is the run's: the first layout already shows eight rows
+    // of it.
+    const int startWidth = scrollerWidth(s.zoom, s.gridOn);
+    const int startSheetWidth = viewWidth(s);
+    const int startHeight = viewHeight(s);
     p.openWindow(mainWindow, 0, 0, startWidth, startHeight, programTitle, true);
     p.setMessageHook(mainWindow, [&s, &p](int window, int message, quint64 wParam, qint64 lParam) {
         return wheelCallback(s, p, window, message, wParam, lParam);
     });
-    // The bar starts with only "Open", "Exit" and "About" enabled and with "Blue" and "2:1" ticked, which
-    // the two fields set below match.
     applyMenuTable(p);
     applyKeyTable(p);
     p.resizeWindow(mainWindow, startWidth, p.menuBarHeight() + startHeight);
-    s.background = backgroundBlue;
-    s.zoom = startZoom;
     p.images.create(sheetImage, startSheetWidth, startHeight);
     p.createScroller(mainWindow, startWidth, startHeight, startSheetWidth, startHeight,
-                     scrollStepFor(startZoom, 0, s.glyphHeight));
+                     scrollStepFor(s.zoom, s.gridOn, s.glyphHeight()));
     p.createImageView(sheetView, mainWindow, 0, 0, sheetImage);
     p.showWindow(mainWindow);
-    s.mirrorBits = s.mirrorRows = s.plainHeight = 0;
-    s.pickX = s.pickY = s.savedScrollY = s.gridOn = 0;
-    s.gridColour = defaultGridGreen;
+    s.plainHeight = s.pickX = s.pickY = s.savedScrollY = 0;
     p.images.create(glyphImage, 128, 128);
     s.quitRequested = 0;
+    showStateInMenu(s, p);
 }
 
-void dispatchMenu(ViewerState& s, Platform& p, int commandId) {
+namespace {
+
+void runMenuCommand(ViewerState& s, Platform& p, int commandId) {
     if (const MenuEntry* entry = menuEntry(commandId)) entry->handler(s, p);
 }
 
-void dispatch(ViewerState& s, Platform& p, const Event& event) {
+void handle(ViewerState& s, Platform& p, const Event& event) {
     if (const auto* gadget = std::get_if<GadgetEvent>(&event)) {
         if (gadget->gadget == sheetView && gadget->action == GadgetAction::LeftClick && s.plainHeight != 0)
             pickGlyph(s, p, Point{gadget->x, gadget->y});
     } else if (const auto* menu = std::get_if<MenuEvent>(&event)) {
-        dispatchMenu(s, p, menu->commandId);
+        runMenuCommand(s, p, menu->commandId);
     } else if (const auto* close = std::get_if<CloseEvent>(&event)) {
         if (close->window == mainWindow) s.quitRequested = 1;
         else if (close->window == inspectorWindow) closeInspector(s, p);
@@ -64,6 +57,19 @@ void dispatch(ViewerState& s, Platform& p, const Event& event) {
     } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
         if (const KeyEntry* entry = keyEntry(key->commandId)) entry->handler(s, p);
     }
+}
+
+} // namespace
+
+// Handlers change the state; the menu is brought in line with it once, after each.
+void dispatchMenu(ViewerState& s, Platform& p, int commandId) {
+    runMenuCommand(s, p, commandId);
+    showStateInMenu(s, p);
+}
+
+void dispatch(ViewerState& s, Platform& p, const Event& event) {
+    handle(s, p, event);
+    showStateInMenu(s, p);
 }
 
 void runEventLoop(ViewerState& s, Platform& p) {

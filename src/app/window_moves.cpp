@@ -14,7 +14,7 @@ void showRomWindow(ViewerState& s, Platform& p, RomWindow window, std::int64_t o
     holdRomWindow(s, std::move(window), offset);
     renderSheet(s, p);
     p.setVerticalPosition(position);
-    if (picked.cell.row * s.glyphHeight < s.plainHeight) followPick(s, p, picked);
+    if (picked.cell.row * s.glyphHeight() < s.plainHeight) followPick(s, p, picked);
     else closeInspector(s, p);
     showRomTitle(s, p);
 }

@@ -43,7 +43,7 @@ constexpr int scrollStepFor(int zoom, int gridOn, int glyphHeight) {
 
 inline int cellSize(const ViewerState& s) { return cellSize(s.gridOn); }
 inline int viewWidth(const ViewerState& s) { return viewWidth(s.zoom, s.gridOn); }
-inline int viewHeight(const ViewerState& s) { return viewHeight(s.zoom, s.gridOn, s.glyphHeight); }
+inline int viewHeight(const ViewerState& s) { return viewHeight(s.zoom, s.gridOn, s.glyphHeight()); }
 
 struct Cell {
     int column = 0;

@@ -1,6 +1,5 @@
 #include "inspector/inspector.h"
 
-#include "core/commands.h"
 #include "inspector/glyph_picture.h"
 #include "inspector/hit_test.h"
 #include "inspector/inspector_placement.h"
@@ -11,12 +10,12 @@ namespace {
 // The picture and the status both follow the pick: a move of the file's window changes the bytes of a cell.
 void showPicked(ViewerState& s, Platform& p) {
     showGlyph(s, p, s.pickX + s.gridOn * s.zoom, s.pickY + s.gridOn * s.zoom);
-    const std::int64_t offset = fileOffsetOf(pickedCell(s).cell, s.romOffset, s.glyphHeight);
-    p.setStatusText(inspectorStatus, glyphStatusText(offset, s.glyphHeight, s.glyphHeight));
+    const std::int64_t offset = fileOffsetOf(pickedCell(s).cell, s.romOffset, s.glyphHeight());
+    p.setStatusText(inspectorStatus, glyphStatusText(offset, s.glyphHeight(), s.glyphHeight()));
 }
 
 void setPick(ViewerState& s, Cell cell) {
-    const Point origin = cellOrigin(cell, s.zoom, s.gridOn, s.glyphHeight);
+    const Point origin = cellOrigin(cell, s.zoom, s.gridOn, s.glyphHeight());
     s.pickX = origin.x;
     s.pickY = origin.y;
 }
@@ -28,7 +27,7 @@ bool inspectorOpen(const Platform& p) { return p.windowExists(inspectorWindow); 
 void pickGlyph(ViewerState& s, Platform& p, Point click) {
     if (s.plainHeight == 0) return;
     if (!inspectorOpen(p)) openInspector(s, p);
-    const Cell cell = pickCell(click, s.zoom, s.gridOn, s.plainHeight, s.glyphHeight);
+    const Cell cell = pickCell(click, s.zoom, s.gridOn, s.plainHeight, s.glyphHeight());
     setPick(s, cell);
     showPicked(s, p);
 }
@@ -41,7 +40,6 @@ void openInspector(ViewerState&, Platform& p) {
     p.resizeWindow(inspectorWindow, inspectorPictureSize,
                    inspectorPictureSize + p.statusBarHeight(inspectorStatus));
     p.createImageView(glyphView, inspectorWindow, 0, 0, glyphImage);
-    p.setMenuEnabled(CmdCopyCharacter, true);
     // Placed once its size is final and before it is shown, so it never appears off the screen first.
     const QSize inspectorFrame = p.innerSize(inspectorWindow).grownBy(p.frameMargins(inspectorWindow));
     const QPoint corner = inspectorPlacement(p.availableArea(mainWindow), frame, inspectorFrame);
@@ -51,7 +49,7 @@ void openInspector(ViewerState&, Platform& p) {
 }
 
 void showGlyph(ViewerState& s, Platform& p, int x, int y) {
-    const int h = s.glyphHeight, m = inspectorMagnification(h);
+    const int h = s.glyphHeight(), m = inspectorMagnification(h);
     p.images.free(glyphImage);
     p.images.crop(sheetImage, glyphImage, x, y, glyphWidth * s.zoom, h * s.zoom);
     // Back to one pixel a glyph pixel first, so that a magnification that is no multiple of the zoom still
@@ -71,11 +69,10 @@ void refreshInspector(ViewerState& s, Platform& p) {
 void closeInspector(ViewerState&, Platform& p) {
     if (!inspectorOpen(p)) return;
     p.closeWindow(inspectorWindow);
-    p.setMenuEnabled(CmdCopyCharacter, false);
 }
 
 PickedCell pickedCell(const ViewerState& s) {
-    return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn, s.glyphHeight)};
+    return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn, s.glyphHeight())};
 }
 
 void followPick(ViewerState& s, Platform& p, PickedCell picked) {

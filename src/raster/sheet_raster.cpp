@@ -2,13 +2,14 @@
 
 #include "core/geometry.h"
 #include "core/picture_memory.h"
+#include "core/viewer_state.h"
 
 #include <algorithm>
 #include <cstring>
 
-SheetRows::SheetRows(std::span<const std::uint8_t> rom, const RasterOptions& o)
+SheetRows::SheetRows(std::span<const std::uint8_t> rom, const DisplayOptions& o)
     : rom_(rom.first(std::min<std::size_t>(rom.size(), maxRomSize))), options_(o), grid_(o.gridOn ? 1 : 0),
-      glyphHeight_(std::clamp(o.glyphHeight, minGlyphHeight, maxGlyphHeight)),
+      glyphHeight_(isGlyphHeight(o.glyphHeight()) ? o.glyphHeight() : defaultGlyphHeight),
       cell_(cellHeight(grid_, glyphHeight_)), width_(sheetWidthFor(grid_)),
       height_(sheetHeightFor(int(rom_.size()) / 32, grid_, glyphHeight_)),
       gridPixel_(packedPixel(o.gridColour)) {
@@ -42,7 +43,7 @@ void SheetRows::draw(int y, std::uint32_t* line) const {
     if (g) *px = gridPixel_;
 }
 
-QImage drawSheetRaster(std::span<const std::uint8_t> rom, const RasterOptions& o) {
+QImage drawSheetRaster(std::span<const std::uint8_t> rom, const DisplayOptions& o) {
     const SheetRows rows(rom, o);
     QImage image = newPicture(rows.width(), rows.height());
     if (image.isNull()) return image;

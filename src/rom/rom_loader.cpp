@@ -2,7 +2,6 @@
 
 #include "io/rom_file.h"
 
-#include "core/commands.h"
 #include "core/file_name_part.h"
 #include "core/program_title.h"
 #include "platform/windowing.h"
@@ -22,8 +21,6 @@ int loadRomPath(ViewerState& s, Platform& p, const QString& path, std::int64_t o
     }
     s.romPath = path;
     holdRomWindow(s, std::move(*window), offset);
-    for (int id = CmdCopyAll; id <= CmdGridColour; ++id) p.setMenuEnabled(id, true);
-    p.setMenuEnabled(CmdCopyCharacter, false);
     showRomTitle(s, p);
     return 1;
 }
@@ -34,7 +31,7 @@ void holdRomWindow(ViewerState& s, RomWindow window, std::int64_t offset) {
 }
 
 void showRomTitle(ViewerState& s, Platform& p) {
-    p.setWindowTitle(mainWindow, titleForFile(fileNamePart(s.romPath), s.romOffset, s.glyphHeight));
+    p.setWindowTitle(mainWindow, titleForFile(fileNamePart(s.romPath), s.romOffset, s.glyphHeight()));
 }
 
 void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset) {
@@ -42,6 +39,7 @@ void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset
     s.romSize = int(s.romData.size());
     s.romOffset = offset;
     s.plainHeight = s.romSize / 32;
+    s.romHeld = true;
 }
 
 QString chooseRomFile(Platform& p, const QString& folder) {

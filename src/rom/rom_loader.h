@@ -1,6 +1,6 @@
 #pragma once
 // Loading a ROM: the "Open" dialog and reading at most 262144 bytes of a regular file, from its start or
-// from a byte offset on, into the state, with the menu and the title that go with a loaded ROM.
+// from a byte offset on, into the state, with the title that goes with a loaded ROM.
 #include "core/viewer_state.h"
 #include "io/rom_file.h"
 

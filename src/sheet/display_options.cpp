@@ -1,6 +1,5 @@
 #include "sheet/display_options.h"
 
-#include "core/commands.h"
 #include "platform/windowing.h"
 #include "sheet/sheet_render.h"
 
@@ -15,35 +14,23 @@ void swapBackground(ViewerState& s, Platform& p) {
 
 namespace {
 
-void toggle(Platform& p, int& flag, int command) {
-    flag = flag == 0 ? 1 : 0;
-    p.setMenuTicked(command, flag == 1);
-}
+void toggle(int& flag) { flag = flag == 0 ? 1 : 0; }
 
 } // namespace
 
 // The menu's names are kept as they are: "Flip vertical" mirrors each glyph left to right (the bits of a
 // row, mirrorBits), "Flip horizontal" turns it upside down (the order of its rows, mirrorRows).
 void toggleMirrorBits(ViewerState& s, Platform& p) {
-    toggle(p, s.mirrorBits, CmdFlipVertical);
+    toggle(s.mirrorBits);
     renderSheet(s, p);
 }
 void toggleMirrorRows(ViewerState& s, Platform& p) {
-    toggle(p, s.mirrorRows, CmdFlipHorizontal);
+    toggle(s.mirrorRows);
     renderSheet(s, p);
-}
-
-void clearMirrors(ViewerState& s, Platform& p) {
-    s.mirrorBits = 0;
-    p.setMenuTicked(CmdFlipVertical, false);
-    s.mirrorRows = 0;
-    p.setMenuTicked(CmdFlipHorizontal, false);
 }
 
 void chooseBackground(ViewerState& s, Platform& p, Colour background) {
     s.background = background;
-    p.setMenuTicked(CmdBackgroundBlue, background == backgroundBlue);
-    p.setMenuTicked(CmdBackgroundBlack, background == backgroundBlack);
     swapBackground(s, p);
 }
 

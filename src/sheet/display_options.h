@@ -6,12 +6,10 @@
 
 class Platform;
 
-// Each mirror switches on or off with its tick and the sheet is drawn again.
+// Each mirror switches on or off and the sheet is drawn again.
 void toggleMirrorBits(ViewerState& state, Platform& platform);
 void toggleMirrorRows(ViewerState& state, Platform& platform);
-// Both mirrors off and unticked, without drawing: a new ROM is drawn next.
-void clearMirrors(ViewerState& state, Platform& platform);
-// The background becomes one of the two fixed colours, ticked, and the picture on view is recoloured.
+// The background becomes one of the two fixed colours and the picture on view is recoloured.
 void chooseBackground(ViewerState& state, Platform& platform, Colour background);
 // Asks for the grid colour; the sheet is drawn again when the grid is on.
 void gridColourCommand(ViewerState& state, Platform& platform);

@@ -10,14 +10,12 @@ namespace {
 // the view empty; the next layout of a loaded ROM tries again.
 void drawSheet(ViewerState& s, Platform& p) {
     s.sheetWidth = sheetWidthFor(s.gridOn);
-    s.sheetHeight = sheetHeightFor(s.plainHeight, s.gridOn, s.glyphHeight);
-    const RasterOptions options{s.gridOn,     s.mirrorBits, s.mirrorRows,
-                                s.background, s.gridColour, s.glyphHeight};
+    s.sheetHeight = sheetHeightFor(s.plainHeight, s.gridOn, s.glyphHeight());
     const auto bytes = std::span<const std::uint8_t>(
         s.romData.data(), std::min<std::size_t>(s.romData.size(), std::size_t(s.romSize)));
     // The old picture is dropped before the new one is drawn, so two full sheets never coexist.
     p.images.free(sheetImage);
-    QImage raster = drawSheetRaster(bytes, options);
+    QImage raster = drawSheetRaster(bytes, s.options());
     if (!raster.isNull()) p.images.store(sheetImage, std::move(raster));
     else if (s.sheetWidth == 0 || s.sheetHeight == 0)
         p.images.create(sheetImage, s.sheetWidth, s.sheetHeight);

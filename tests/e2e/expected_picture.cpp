@@ -42,7 +42,7 @@ QImage pictureOf(int width, int height, const std::function<Colour(int x, int y)
 
 int main(int argc, char** argv) {
     if (argc < 3) fail("usage: expected_picture ROM OUT.png [options]");
-    RasterOptions options;
+    DisplayOptions options;
     int zoom = 2;
     enum class Kind { Sheet, Window, Glyph } kind = Kind::Sheet;
     int scrollY = 0, column = 0, row = 0;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         else if (arg == "--black") options.background = backgroundBlack;
         else if (arg == "--grid-colour" && hasValue) options.gridColour = parseColour(argv[++i]);
         else if (arg == "--offset" && hasValue) offset = std::strtoll(argv[++i], nullptr, 0);
-        else if (arg == "--glyph-height" && hasValue) options.glyphHeight = std::atoi(argv[++i]);
+        else if (arg == "--glyph-height" && hasValue) options.layout.height = std::atoi(argv[++i]);
         else if (arg == "--sheet") kind = Kind::Sheet;
         else if (arg == "--window" && hasValue) kind = Kind::Window, scrollY = std::atoi(argv[++i]);
         else if (arg == "--glyph" && i + 2 < argc) {
@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
         } else fail(("unknown or incomplete option " + arg).c_str());
     }
     if (zoom != 1 && zoom != 2) fail("zoom must be 1 or 2");
-    if (options.glyphHeight < 1 || options.glyphHeight > 32) fail("the glyph height must be 1 to 32");
+    if (options.glyphHeight() < 1 || options.glyphHeight() > 32) fail("the glyph height must be 1 to 32");
 
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly)) fail("cannot read the ROM");
     const QByteArray bytes = modelRom(file.readAll(), offset);
-    const int g = options.gridOn, h = options.glyphHeight;
+    const int g = options.gridOn, h = options.glyphHeight();
     const auto sheet = [&](int x, int y) { return modelPixelZoomed(bytes, options, zoom, x, y); };
     QImage picture;
     switch (kind) {
