@@ -55,6 +55,9 @@ class FixedPathDialogs : public Dialogs {
     QString openFile(QWidget*, const QString&, const QString&, const QString&, const QString&, int) override {
         return path;
     }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&, int) override {
+        return {};
+    }
     std::optional<Colour> chooseColour(QWidget*, Colour) override { return std::nullopt; }
     void message(QWidget*, const QString&, const QString& text) override {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));

@@ -1,10 +1,12 @@
 #include "app/auto_offset.h"
 #include "app/command_line.h"
 #include "app/display_guard.h"
+#include "app/font_export.h"
 #include "app/font_listing.h"
 #include "app/program_icon.h"
 #include "app/sheet_export.h"
 #include "app/shell.h"
+#include "codec/font_file.h"
 #include "finder/font_finder.h"
 #include "platform/screen_scale.h"
 #include "platform/windowing.h"
@@ -38,13 +40,18 @@ std::optional<int> answerWithoutWindow(int argc, char** argv, CommandLine& comma
         print(commandLine.out, commandLine.err);
         return commandLine.exitCode;
     }
+    if (!commandLine.exportAllDir.isEmpty()) {
+        QTextStream out(stdout), err(stderr);
+        return exportAllFonts(commandLine, out, err);
+    }
     if (!commandLine.findFontsPath.isEmpty()) return listFonts(commandLine);
     QString err;
     resolveAutoOffset(commandLine, err);
     print(QString(), err);
     if (!commandLine.exportPath.isEmpty()) {
         err.clear();
-        const int exitCode = exportSheet(commandLine, err);
+        const bool font = fontFileTypeFor(commandLine.exportPath).has_value();
+        const int exitCode = font ? exportFont(commandLine, err) : exportSheet(commandLine, err);
         print(QString(), err);
         return exitCode;
     }

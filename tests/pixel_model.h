@@ -88,3 +88,11 @@ inline void compareWithModel(const QImage& image, const QByteArray& rom, const D
         }
     }
 }
+
+// Pixel (x, y) of glyph g of a plain font straight from its definition: `height` rows of (width + 7) / 8
+// bytes a glyph, the first pixel of a row in the most significant bit; a byte past the font is blank.
+inline bool modelGlyphInk(const QByteArray& plain, int width, int height, int g, int x, int y) {
+    const int rowBytes = (width + 7) / 8;
+    const qsizetype at = (qsizetype(g) * height + y) * rowBytes + x / 8;
+    return at < plain.size() && (quint8(plain[at]) & (0x80 >> (x % 8)));
+}

@@ -1,5 +1,6 @@
 // `chargaze [options] [FILE]`: what the command line asks for, how a file named on it is opened (from an
 // offset on, in a glyph height), and the exit codes of the real program, with and without a display.
+#include "file_bytes.h"
 #include "viewer_fixture.h"
 
 #include "app/command_line.h"
@@ -16,10 +17,6 @@ namespace {
 // A display number no X server here listens on.
 const QString deadDisplay = QStringLiteral(":987");
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 } // namespace
 
 Q_DECLARE_METATYPE(DisplayOptions)
@@ -134,7 +131,10 @@ void TestCommandLine::helpGivesEveryOptionOneLine() {
                               "--export <OUT> ",
                               "--offset <N> ",
                               "--glyph-height <H> ",
-                              "--find-fonts <FILE> "};
+                              "--glyphs <N> ",
+                              "--first-code <C> ",
+                              "--find-fonts <FILE> ",
+                              "--export-all <DIR> "};
     QCOMPARE(lines.size(), options.size());
     for (int i = 0; i < options.size(); ++i)
         QVERIFY2(lines[i].startsWith(QStringLiteral("  ") + options[i]), qPrintable(help));

@@ -1,5 +1,6 @@
 // --export: the real program, with no display at all, writes the sheet the pixel model draws, byte for byte
 // what "Copy all" offers after the same flags; a refused or failed export leaves the disk as it was.
+#include "file_bytes.h"
 #include "pixel_model.h"
 #include "program_run.h"
 #include "viewer_fixture.h"
@@ -40,16 +41,6 @@ std::map<QString, QByteArray> contents(const QString& folder) {
 QStringList substituted(QStringList arguments, const QString& folder) {
     for (QString& a : arguments) a.replace(QStringLiteral("DIR"), folder);
     return arguments;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -239,7 +230,7 @@ void TestExport::refusedExportChangesNothing_data() {
                                              << "--export cannot write into 'DIR/good.rom': no such folder.";
     QTest::newRow("neither PNG nor BMP")
         << QStringList{"--export", "DIR/out.gif", rom} << 2
-        << "--export wants a file name ending in .png or .bmp, not 'DIR/out.gif'.";
+        << "--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not 'DIR/out.gif'.";
     QTest::newRow("no file to export")
         << QStringList{"--export", png} << 2 << "--export needs a FILE to export.";
     QTest::newRow("two files") << QStringList{"--export", png, rom, "DIR/short.rom"} << 2

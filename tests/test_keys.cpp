@@ -1,7 +1,10 @@
 // Keys bound to command ids on the main window: pressed with the main window or the inspector active they
 // report their id as a key event; a modal dialog keeps them from both; the menu bar carries none of them.
+// Ctrl+E writes the font shown to the file the save dialog names, the same file --export writes.
+#include "program_run.h"
 #include "viewer_fixture.h"
 
+#include "app/font_export.h"
 #include "app/key_table.h"
 
 #include <QMenu>
@@ -42,6 +45,10 @@ class TestKeys : public QObject {
     void boundAgainReplaces();
     void notUnderAModalDialog();
     void tableBoundAndOutOfTheMenuBar();
+    void exportFontKey_data();
+    void exportFontKey();
+    void exportFontKeyRefusals_data();
+    void exportFontKeyRefusals();
 };
 
 void TestKeys::answeredInEitherWindow_data() {
@@ -108,6 +115,80 @@ void TestKeys::tableBoundAndOutOfTheMenuBar() {
     }
     // The bar's items carry no shortcut at all.
     QCOMPARE(inMenus, QList<QKeySequence>{});
+}
+
+void TestKeys::exportFontKey_data() {
+    QTest::addColumn<int>("window"); // active when Ctrl+E is pressed
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<QString>("offered"); // the name the dialog starts with
+    for (const char* name : {"shown.psf", "shown.psf1", "shown.bdf", "shown.h"})
+        QTest::addRow("%s from the main window", name)
+            << int(mainWindow) << name << 16 << qint64(0) << "rom-0x0.psf";
+    QTest::newRow("from the inspector, at an offset")
+        << int(inspectorWindow) << "shown.bdf" << 8 << qint64(0x3A) << "rom-0x3A.psf";
+}
+
+void TestKeys::exportFontKey() {
+    QFETCH(int, window);
+    QFETCH(QString, name);
+    QFETCH(int, height);
+    QFETCH(qint64, offset);
+    QFETCH(QString, offered);
+    ViewerFixture v(height);
+    const QString rom = v.writeFile(QStringLiteral("rom.bin"), ViewerFixture::patternRom(4096 + int(offset)));
+    openPath(v.state, v.platform, rom, offset);
+    v.click(20, 20);
+    QVERIFY(v.platform.widget(inspectorWindow));
+    const QString out = v.path(name);
+    v.dialogs->saveAnswers.push_back(out);
+    QVERIFY(pressIn(v.platform.widget(window), Qt::CTRL | Qt::Key_E));
+    v.handleEvents();
+    QCOMPARE(v.dialogs->saveRequests.size(), std::size_t(1));
+    QCOMPARE(v.dialogs->saveRequests[0].title, fontDialogTitle);
+    QCOMPARE(v.dialogs->saveRequests[0].defaultName, offered);
+    QCOMPARE(v.dialogs->saveRequests[0].folder, v.dir.path());
+    QCOMPARE(v.dialogs->messageLines(), QStringList());
+    // The same bytes the command line writes for that file, offset and height.
+    const QString expected = v.path(QStringLiteral("expected/") + name);
+    QVERIFY(QDir(v.dir.path()).mkdir(QStringLiteral("expected")));
+    const ProgramRun run = runWithoutDisplay({"--glyph-height", QString::number(height), "--offset",
+                                              QString::number(offset), "--export", expected, rom});
+    QCOMPARE(run.exitCode, 0);
+    QFile written(out), wanted(expected);
+    QVERIFY(written.open(QIODevice::ReadOnly) && wanted.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), wanted.readAll());
+}
+
+void TestKeys::exportFontKeyRefusals_data() {
+    QTest::addColumn<QString>("answer"); // "" cancels the dialog
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << ""
+                               << "";
+    QTest::newRow("not a font's name") << "shown.txt"
+                                       << "Error: DIR/shown.txt names no font file (.psf, .psf1, .bdf or .h)";
+    QTest::newRow("PSF1 of too many glyphs")
+        << "shown.psf1"
+        << "Error: DIR/shown.psf1: PSF1 holds at most 512 glyphs, not 2048; write .psf for PSF2";
+}
+
+void TestKeys::exportFontKeyRefusals() {
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    ViewerFixture v(2);
+    // With no ROM held there is no font to write: no dialog.
+    v.platform.keyAction(KeyExportFont)->trigger();
+    v.handleEvents();
+    QCOMPARE(v.dialogs->saveRequests.size(), std::size_t(0));
+    v.load(ViewerFixture::patternRom(4096));
+    if (!answer.isEmpty()) v.dialogs->saveAnswers.push_back(v.path(answer));
+    v.platform.keyAction(KeyExportFont)->trigger();
+    v.handleEvents();
+    QCOMPARE(v.dialogs->saveRequests.size(), std::size_t(1));
+    message.replace(QStringLiteral("DIR"), v.dir.path());
+    QCOMPARE(v.dialogs->messageLines(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(QDir(v.dir.path()).entryList(QDir::Files), QStringList{"rom.bin"});
 }
 
 QTEST_MAIN(TestKeys)

@@ -44,8 +44,10 @@ class FakeDialogs : public Dialogs {
     };
 
     std::deque<QString> openAnswers;                 // "" is a cancel
+    std::deque<QString> saveAnswers;                 // "" is a cancel
     std::deque<std::optional<Colour>> colourAnswers; // nullopt is a cancel
     std::vector<OpenRequest> openRequests;
+    std::vector<OpenRequest> saveRequests;
     std::vector<Colour> colourPresets;
     std::vector<Message> messages;
     struct TextRequest {
@@ -65,9 +67,18 @@ class FakeDialogs : public Dialogs {
                      const QString& filterText, int filterIndex) override {
         openRequests.push_back({title, folder, defaultName, filterText, filterIndex});
         if (openAnswers.empty()) return {};
-        QString answer = openAnswers.front();
-        openAnswers.pop_front();
+        const QString answer = next(openAnswers);
         if (beforeAnswering) beforeAnswering(answer);
+        return answer;
+    }
+    QString saveFile(QWidget*, const QString& title, const QString& folder, const QString& defaultName,
+                     const QString& filterText, int filterIndex) override {
+        saveRequests.push_back({title, folder, defaultName, filterText, filterIndex});
+        return saveAnswers.empty() ? QString() : next(saveAnswers);
+    }
+    static QString next(std::deque<QString>& answers) {
+        QString answer = answers.front();
+        answers.pop_front();
         return answer;
     }
     std::optional<Colour> chooseColour(QWidget*, Colour preset) override {

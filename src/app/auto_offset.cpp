@@ -18,5 +18,6 @@ void resolveAutoOffset(CommandLine& c, QString& err) {
         return;
     }
     c.offset = best->offset;
+    c.foundGlyphs = best->glyphs;
     if (!height) c.display.layout.height = best->height;
 }

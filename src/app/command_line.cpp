@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "core/program_title.h"
 
+#include "codec/font_file.h"
 #include "codec/picture_file.h"
 
 #include <QCommandLineParser>
@@ -26,11 +27,15 @@ CommandLine usageError(const QString& message, const QCommandLineParser& parser)
 const QString exportName = QStringLiteral("export");
 const QString watchName = QStringLiteral("watch");
 const QString findFontsName = QStringLiteral("find-fonts");
+const QString exportAllName = QStringLiteral("export-all");
 
-// What is wrong with an --export path, or nothing: it must name a .png or .bmp file in a folder that exists.
+// What is wrong with an --export path, or nothing: it must name a picture (.png, .bmp) or a font (.psf,
+// .psf1, .bdf, .h) in a folder that exists.
 std::optional<QString> exportPathProblem(const QString& path) {
-    if (!pictureFileTypeFor(path))
-        return QStringLiteral("--export wants a file name ending in .png or .bmp, not '%1'.").arg(path);
+    if (!pictureFileTypeFor(path) && !fontFileTypeFor(path))
+        return QStringLiteral(
+                   "--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not '%1'.")
+            .arg(path);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("--export cannot write into '%1': no such folder.").arg(folder);
@@ -44,6 +49,28 @@ std::optional<QString> findFontsProblem(const QCommandLineParser& parser, const 
     if (parser.isSet(QStringLiteral("offset")))
         return QStringLiteral("--find-fonts scans the whole file; --offset does not apply.");
     return std::nullopt;
+}
+
+// What keeps --export-all from running, or nothing: it goes with --find-fonts, which then scans every FILE.
+std::optional<QString> exportAllProblem(const QCommandLineParser& parser, const CommandLine& c) {
+    if (!parser.isSet(findFontsName)) return QStringLiteral("--export-all goes with --find-fonts.");
+    if (c.exportAllFiles.isEmpty()) return QStringLiteral("--find-fonts --export-all needs a FILE to scan.");
+    if (parser.isSet(exportName)) return QStringLiteral("--export-all and --export cannot be combined.");
+    if (parser.isSet(QStringLiteral("offset")))
+        return QStringLiteral("--find-fonts scans the whole file; --offset does not apply.");
+    return std::nullopt;
+}
+
+// With --export-all, --find-fonts takes no file of its own: the files follow the options. A bare
+// --find-fonts is then given an empty value, so the parser does not take the next argument for its file.
+QStringList withFindFontsAsSwitch(QStringList arguments) {
+    const bool exportAll = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+        return a == QLatin1String("--export-all") || a.startsWith(QLatin1String("--export-all="));
+    });
+    if (!exportAll) return arguments;
+    for (QString& a : arguments)
+        if (a == QLatin1String("--") + findFontsName) a += QLatin1Char('=');
+    return arguments;
 }
 
 bool allOf(const QString& text, bool (*accepted)(QChar)) {
@@ -84,6 +111,23 @@ std::vector<ValueOption> valueOptions() {
              return height.has_value();
          },
          QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.")},
+        {QCommandLineOption(QStringLiteral("glyphs"),
+                            QStringLiteral("Writes N glyphs to a font (default: all)."), QStringLiteral("N")),
+         [](const QString& value, CommandLine& into) {
+             const auto count = parseGlyphCount(value);
+             if (count) into.display.glyphLimit = *count;
+             return count.has_value();
+         },
+         QStringLiteral("--glyphs wants a whole number from 1 on, not '%1'.")},
+        {QCommandLineOption(QStringLiteral("first-code"),
+                            QStringLiteral("Gives the font's first glyph code C (default 0)."),
+                            QStringLiteral("C")),
+         [](const QString& value, CommandLine& into) {
+             into.firstCode = parseFirstCode(value);
+             return into.firstCode.has_value();
+         },
+         QStringLiteral(
+             "--first-code wants a code from 0 to 0x10FFFF, decimal or hexadecimal after 0x, not '%1'.")},
     };
 }
 
@@ -107,6 +151,20 @@ std::optional<int> parseGlyphHeight(const QString& text) {
     return value;
 }
 
+std::optional<std::uint32_t> parseFirstCode(const QString& text) {
+    const auto value = parseOffset(text);
+    if (!value || *value > std::int64_t(maxFontCode)) return std::nullopt;
+    return std::uint32_t(*value);
+}
+
+std::optional<int> parseGlyphCount(const QString& text) {
+    if (!allOf(text, isDecimal)) return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1) return std::nullopt;
+    return value;
+}
+
 CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -121,16 +179,18 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(version);
     parser.addOptions(displayArguments());
     parser.addOption({watchName, QStringLiteral("Reloads the file whenever it changes on disk.")});
-    parser.addOption({exportName, QStringLiteral("Writes the sheet to OUT (.png or .bmp) and exits."),
+    parser.addOption({exportName, QStringLiteral("Writes the sheet or the font to OUT and exits."),
                       QStringLiteral("OUT")});
     const std::vector<ValueOption> values = valueOptions();
     for (const ValueOption& v : values) parser.addOption(v.option);
     parser.addOption(
         {findFontsName, QStringLiteral("Lists the fonts found in FILE and exits."), QStringLiteral("FILE")});
+    parser.addOption({exportAllName, QStringLiteral("With --find-fonts: every font found into DIR."),
+                      QStringLiteral("DIR")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The ROM file to open."),
                                  QStringLiteral("[FILE]"));
 
-    if (!parser.parse(arguments)) return usageError(parser.errorText(), parser);
+    if (!parser.parse(withFindFontsAsSwitch(arguments))) return usageError(parser.errorText(), parser);
 
     CommandLine result;
     if (parser.isSet(help)) {
@@ -149,6 +209,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (!v.apply(value, result)) return usageError(v.refusal.arg(value), parser);
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(exportAllName)) {
+        result.exportAllDir = parser.value(exportAllName);
+        result.exportAllFiles = files;
+        if (const auto problem = exportAllProblem(parser, result)) return usageError(*problem, parser);
+        return result;
+    }
     if (files.size() > 1) return usageError(QStringLiteral("Only one file can be opened."), parser);
     if (!files.isEmpty()) result.file = files.first();
     result.watch = parser.isSet(watchName);

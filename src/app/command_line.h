@@ -26,6 +26,12 @@ struct CommandLine {
     bool watch = false;      // reload the shown file when it changes on disk
     bool glyphHeightGiven = false;
     QString findFontsPath; // --find-fonts: list the fonts found in that file instead of opening a window
+    std::optional<std::uint32_t> firstCode; // --first-code: the code of a written font's first glyph
+    // What --offset auto found beside the offset: the font's glyph count and its first glyph's code.
+    std::optional<int> foundGlyphs;
+    std::optional<std::uint32_t> foundFirstCode;
+    QString exportAllDir;       // --find-fonts --export-all: every font found written into this folder
+    QStringList exportAllFiles; // the files scanned for them
 };
 
 // The glyph height --glyph-height gave, or nothing when it was left out.
@@ -40,6 +46,10 @@ CommandLine parseCommandLine(const QStringList& arguments);
 std::optional<std::int64_t> parseOffset(const QString& text);
 // A glyph height: decimal digits giving 1 to 32.
 std::optional<int> parseGlyphHeight(const QString& text);
+// A font's first code: decimal digits, or hexadecimal ones after "0x", giving 0 to 0x10FFFF.
+std::optional<std::uint32_t> parseFirstCode(const QString& text);
+// A glyph count: decimal digits giving 1 or more.
+std::optional<int> parseGlyphCount(const QString& text);
 
 // Starts up exactly as without arguments but in the glyph height asked for, then loads the file, if any,
 // from its offset on, as a file chosen in "Open" is loaded, and draws it once, in the display options

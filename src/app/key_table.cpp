@@ -1,5 +1,6 @@
 #include "app/key_table.h"
 
+#include "app/font_export.h"
 #include "app/offset_keys.h"
 #include "core/commands.h"
 #include "platform/windowing.h"
@@ -16,6 +17,7 @@ const std::vector<KeyEntry>& keyTable() {
         {KeyWindowBack, QKeySequence(Qt::ALT | Qt::Key_PageUp), windowBackKey},
         {KeyGoTo, QKeySequence(Qt::CTRL | Qt::Key_G), goToKey},
         {KeyHelp, QKeySequence(Qt::Key_F1), keyHelpKey},
+        {KeyExportFont, QKeySequence(Qt::CTRL | Qt::Key_E), exportFontCommand},
     };
     return table;
 }

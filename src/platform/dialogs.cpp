@@ -31,11 +31,14 @@ QtDialogs::QtDialogs() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
-QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& folder,
-                            const QString& defaultName, const QString& filterText, int filterIndex) {
+namespace {
+
+QString runFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                      const QString& defaultName, const QString& filterText, int filterIndex,
+                      QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, title, folder);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(mode);
     // A typed name whose file does not exist is returned, so that the viewer's own box answers it.
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = qtNameFilters(filterText);
@@ -45,6 +48,20 @@ QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
+}
+
+} // namespace
+
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& folder,
+                            const QString& defaultName, const QString& filterText, int filterIndex) {
+    return runFileDialog(parent, title, folder, defaultName, filterText, filterIndex,
+                         QFileDialog::AcceptOpen);
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& folder,
+                            const QString& defaultName, const QString& filterText, int filterIndex) {
+    return runFileDialog(parent, title, folder, defaultName, filterText, filterIndex,
+                         QFileDialog::AcceptSave);
 }
 
 std::optional<Colour> QtDialogs::chooseColour(QWidget* parent, Colour preset) {

@@ -19,6 +19,9 @@ class Dialogs {
     // when the user cancels.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& defaultName, const QString& filterText, int filterIndex) = 0;
+    // Asks for a file to write, the same way; a name that exists is confirmed before it is returned.
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder,
+                             const QString& defaultName, const QString& filterText, int filterIndex) = 0;
     // The chosen colour, or nothing when the user cancels.
     virtual std::optional<Colour> chooseColour(QWidget* parent, Colour preset) = 0;
     // One OK button, no icon, the text shown as plain text.
@@ -35,6 +38,8 @@ class QtDialogs : public Dialogs {
   public:
     QtDialogs();
     QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& defaultName,
+                     const QString& filterText, int filterIndex) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& defaultName,
                      const QString& filterText, int filterIndex) override;
     std::optional<Colour> chooseColour(QWidget* parent, Colour preset) override;
     void message(QWidget* parent, const QString& title, const QString& text) override;
