@@ -39,7 +39,8 @@ const std::vector<KeyHelpLine>& keyHelpLines() {
         {QStringLiteral("Alt+Down, Alt+Up"), QStringLiteral("one glyph on, back")},
         {QStringLiteral("Alt+PgDown, Alt+PgUp"), QStringLiteral("262144 bytes on, back")},
         {QStringLiteral("Ctrl+G"), QStringLiteral("go to an offset (decimal, or hexadecimal after 0x)")},
-        {QStringLiteral("Ctrl+E"), QStringLiteral("write the font shown to a file (.psf, .psf1, .bdf or .h)")},
+        {QStringLiteral("Ctrl+E"),
+         QStringLiteral("write the font shown to a file (.psf, .psf1, .bdf or .h)")},
         {QStringLiteral("Home, End"), QStringLiteral("the top, the bottom of the sheet")},
         {QStringLiteral("F1"), QStringLiteral("this list of keys")},
     };
