@@ -36,17 +36,6 @@ QString writeSparse(const QTemporaryDir& dir, const QString& name, qint64 size) 
     return path;
 }
 
-CommandLine startAt(const QString& file, qint64 offset, int glyphHeight) {
-    CommandLine c;
-    c.file = file;
-    c.offset = offset;
-    c.display.layout.height = glyphHeight;
-    c.glyphHeightGiven = glyphHeight != defaultGlyphHeight;
-    return c;
-}
-
-void press(ViewerFixture& v, int commandId) { dispatch(v.state, v.platform, KeyEvent{commandId}); }
-
 // The two viewers show the same: sheet, title, and the inspector on the cell at (x, y) of the sheet.
 void expectSameView(ViewerFixture& moved, ViewerFixture& fresh, Point at) {
     QCOMPARE(moved.state.romOffset, fresh.state.romOffset);
@@ -120,11 +109,11 @@ void TestWindowKeys::stepsEndAsAFreshViewer() {
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), fileSize);
     QVERIFY(!file.isEmpty());
-    ViewerFixture moved(startAt(file, start, glyphHeight));
+    ViewerFixture moved(ViewerFixture::commandLineAt(file, start, glyphHeight));
     QCOMPARE(moved.state.romOffset, start);
-    for (const int key : keys) press(moved, key);
+    for (const int key : keys) moved.press(key);
     QCOMPARE(moved.state.romOffset, end);
-    ViewerFixture fresh(startAt(file, end, glyphHeight));
+    ViewerFixture fresh(ViewerFixture::commandLineAt(file, end, glyphHeight));
     expectSameView(moved, fresh, Point{3 * 16 + 2, 2 * 2 * glyphHeight + 1});
     QVERIFY(moved.dialogs->messages.empty());
 }
@@ -133,24 +122,24 @@ void TestWindowKeys::stepsEndAsAFreshViewer() {
 void TestWindowKeys::openInspectorFollows() {
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 8192);
-    ViewerFixture moved(startAt(file, 0, 8));
+    ViewerFixture moved(ViewerFixture::commandLineAt(file, 0, 8));
     moved.click(5 * 16 + 1, 3 * 16 + 1);
     QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00328 - 0x0032F\nglyph 101"));
-    press(moved, KeyByteOn);
+    moved.press(KeyByteOn);
     QVERIFY(moved.platform.windowExists(inspectorWindow));
     QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00329 - 0x00330\nglyph 101"));
-    press(moved, KeyGlyphOn);
+    moved.press(KeyGlyphOn);
     QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00331 - 0x00338\nglyph 102"));
-    ViewerFixture fresh(startAt(file, 9, 8));
+    ViewerFixture fresh(ViewerFixture::commandLineAt(file, 9, 8));
     fresh.click(5 * 16 + 1, 3 * 16 + 1);
     QCOMPARE(moved.image(glyphImage), fresh.image(glyphImage));
     QCOMPARE(moved.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
 
     // Near the end the new bytes no longer reach the cell: the inspector closes rather than show nothing.
-    ViewerFixture nearEnd(startAt(file, 8192 - 1024, 8));
+    ViewerFixture nearEnd(ViewerFixture::commandLineAt(file, 8192 - 1024, 8));
     nearEnd.click(5 * 16 + 1, 3 * 16 + 1);
     QVERIFY(nearEnd.platform.windowExists(inspectorWindow));
-    press(nearEnd, KeyWindowOn);
+    nearEnd.press(KeyWindowOn);
     QCOMPARE(nearEnd.state.romOffset, qint64(8191));
     QVERIFY(!nearEnd.platform.windowExists(inspectorWindow));
     QVERIFY(!nearEnd.platform.menuEnabled(CmdCopyCharacter));
@@ -159,17 +148,17 @@ void TestWindowKeys::openInspectorFollows() {
 void TestWindowKeys::topRowStays() {
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 1 << 20);
-    ViewerFixture v(startAt(file, 0, 8));
+    ViewerFixture v(ViewerFixture::commandLineAt(file, 0, 8));
     const int rowPitch = v.platform.scrollStep();
     v.platform.setVerticalPosition(40 * rowPitch);
-    press(v, KeyByteOn);
-    press(v, KeyWindowOn);
+    v.press(KeyByteOn);
+    v.press(KeyWindowOn);
     QCOMPARE(v.platform.verticalPosition(), 40 * rowPitch);
     // The last window of the file holds fewer rows: the view goes no further than its last position.
     v.platform.setVerticalPosition(v.platform.maxVerticalPosition());
     const int bottom = v.platform.verticalPosition();
-    for (int i = 0; i < 3; ++i) press(v, KeyWindowOn);
-    press(v, KeyGlyphBack);
+    for (int i = 0; i < 3; ++i) v.press(KeyWindowOn);
+    v.press(KeyGlyphBack);
     QCOMPARE(v.state.romOffset, qint64((1 << 20) - 1 - 8));
     QVERIFY(v.platform.verticalPosition() < bottom);
     QCOMPARE(v.platform.verticalPosition(), v.platform.maxVerticalPosition());
@@ -180,9 +169,9 @@ void TestWindowKeys::topRowStays() {
 void TestWindowKeys::heldKeyMergesSteps() {
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 1 << 20);
-    ViewerFixture v(startAt(file, 0, 8));
+    ViewerFixture v(ViewerFixture::commandLineAt(file, 0, 8));
     const int before = v.platform.images.picturesKept(sheetImage);
-    press(v, KeyByteOn);
+    v.press(KeyByteOn);
     const int oneDraw = v.platform.images.picturesKept(sheetImage) - before;
     QVERIFY(oneDraw > 0);
 
@@ -195,11 +184,11 @@ void TestWindowKeys::heldKeyMergesSteps() {
                             .arg(v.platform.images.picturesKept(sheetImage) - held)
                             .arg(oneDraw)));
     QCOMPARE(v.state.romOffset, qint64(1 + 25 * 8 - 25));
-    ViewerFixture fresh(startAt(file, 1 + 25 * 8 - 25, 8));
+    ViewerFixture fresh(ViewerFixture::commandLineAt(file, 1 + 25 * 8 - 25, 8));
     QCOMPARE(v.sheet(), fresh.sheet());
 
     // Steps back from 0 stop there one at a time before the ones on count: merged, they are not summed.
-    ViewerFixture atStart(startAt(file, 0, 8));
+    ViewerFixture atStart(ViewerFixture::commandLineAt(file, 0, 8));
     for (int i = 0; i < 3; ++i) atStart.platform.postEvent(KeyEvent{KeyByteBack});
     atStart.platform.postEvent(KeyEvent{KeyByteOn});
     atStart.handleEvents();
@@ -211,7 +200,7 @@ void TestWindowKeys::newFileStartsAtZero() {
     const QString first = writeSparse(v.dir, QStringLiteral("first.bin"), 8192);
     const QString second = writeSparse(v.dir, QStringLiteral("second.bin"), 4096);
     QVERIFY(v.open(first));
-    press(v, KeyWindowOn);
+    v.press(KeyWindowOn);
     QCOMPARE(v.state.romOffset, qint64(8191));
     QVERIFY(v.open(second));
     QCOMPARE(v.state.romOffset, qint64(0));
@@ -234,14 +223,14 @@ void TestWindowKeys::goTo() {
     QFETCH(qint64, offset);
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 4096);
-    ViewerFixture v(startAt(file, 16, 8));
+    ViewerFixture v(ViewerFixture::commandLineAt(file, 16, 8));
     v.dialogs->textAnswers.push_back(typed);
-    press(v, KeyGoTo);
+    v.press(KeyGoTo);
     QCOMPARE(v.dialogs->textRequests.size(), std::size_t(1));
     QCOMPARE(v.dialogs->textRequests[0].title, goToTitle);
     QCOMPARE(v.dialogs->textRequests[0].preset, QStringLiteral("0x00010"));
     QVERIFY(v.dialogs->textRefusals.isEmpty());
-    ViewerFixture fresh(startAt(file, offset, 8));
+    ViewerFixture fresh(ViewerFixture::commandLineAt(file, offset, 8));
     expectSameView(v, fresh, Point{20, 20});
 }
 
@@ -249,7 +238,7 @@ void TestWindowKeys::goToRefusesBadText_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal");
     const QString notOffset =
-        QStringLiteral("'%1' is no offset: give decimal digits, or 0x and hexadecimal ones.");
+        QStringLiteral("'%1' is no offset: give decimal digits, 0x and hexadecimal ones, or auto.");
     QTest::newRow("letters") << "abc" << notOffset.arg("abc");
     QTest::newRow("0x alone") << "0x" << notOffset.arg("0x");
     QTest::newRow("negative") << "-5" << notOffset.arg("-5");
@@ -267,11 +256,11 @@ void TestWindowKeys::goToRefusesBadText() {
     QFETCH(QString, refusal);
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 4096);
-    ViewerFixture v(startAt(file, 16, 8));
+    ViewerFixture v(ViewerFixture::commandLineAt(file, 16, 8));
     const QImage sheet = v.sheet();
     const QString title = v.platform.windowTitle(mainWindow);
     v.dialogs->textAnswers.push_back(typed);
-    press(v, KeyGoTo);
+    v.press(KeyGoTo);
     QCOMPARE(v.dialogs->textRefusals, QStringList{refusal});
     QVERIFY(!refusal.contains(QLatin1Char('\n')));
     QCOMPARE(v.state.romOffset, qint64(16));
@@ -281,13 +270,13 @@ void TestWindowKeys::goToRefusesBadText() {
 
     // Corrected in the same dialog, the next text is taken.
     v.dialogs->textAnswers = {typed, QStringLiteral("0x20")};
-    press(v, KeyGoTo);
+    v.press(KeyGoTo);
     QCOMPARE(v.state.romOffset, qint64(0x20));
 }
 
 void TestWindowKeys::keyHelpListsEveryKey() {
     ViewerFixture v;
-    press(v, KeyHelp);
+    v.press(KeyHelp);
     QCOMPARE(v.dialogs->messages.size(), std::size_t(1));
     QCOMPARE(v.dialogs->messages[0].title, keyHelpTitle);
     const QString text = v.dialogs->messages[0].text;
@@ -316,7 +305,7 @@ void TestWindowKeys::keysAnswerInEitherWindow() {
     QFETCH(int, window);
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 8192);
-    ViewerFixture v(startAt(file, 0, 8));
+    ViewerFixture v(ViewerFixture::commandLineAt(file, 0, 8));
     v.click(20, 20);
     QWidget* target = v.platform.widget(window);
     QVERIFY(target);
@@ -334,10 +323,10 @@ void TestWindowKeys::keysAnswerInEitherWindow() {
 void TestWindowKeys::statusAtSevenDigits() {
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 0x1000000 + 4096);
-    ViewerFixture v(startAt(file, 0x1000000 - 8, 8));
+    ViewerFixture v(ViewerFixture::commandLineAt(file, 0x1000000 - 8, 8));
     v.click(2, 2);
     const int fullSize = v.platform.statusTextPixelSize(inspectorStatus);
-    press(v, KeyGlyphOn);
+    v.press(KeyGlyphOn);
     const QString text = v.platform.statusText(inspectorStatus);
     QCOMPARE(text, QStringLiteral("0x1000000 - 0x1000007\nglyph 2097152"));
     QFont font = v.platform.widget(inspectorWindow)->font();

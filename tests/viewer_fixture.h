@@ -156,6 +156,14 @@ struct ViewerFixture {
         commandLine.file = file;
         return commandLine;
     }
+    // The file read from an offset on in a glyph height, as --offset and --glyph-height give them.
+    static CommandLine commandLineAt(const QString& file, qint64 offset, int glyphHeight) {
+        CommandLine commandLine = commandLineFor(file);
+        commandLine.offset = offset;
+        commandLine.display.layout.height = glyphHeight;
+        commandLine.glyphHeightGiven = glyphHeight != defaultGlyphHeight;
+        return commandLine;
+    }
     static CommandLine commandLineWith(int glyphHeight) {
         CommandLine commandLine;
         commandLine.display.layout.height = glyphHeight;
@@ -226,6 +234,8 @@ struct ViewerFixture {
     void handleEvents() {
         while (const std::optional<Event> event = platform.takeEvent()) dispatch(state, platform, *event);
     }
+    // A key of the main window's key table, as the loop hands its event over.
+    void press(int commandId) { dispatch(state, platform, KeyEvent{commandId}); }
     // A left click on the sheet view at a point of the view (zoomed sheet coordinates).
     void click(int x, int y) {
         dispatch(state, platform, GadgetEvent{sheetView, GadgetAction::LeftClick, x, y});

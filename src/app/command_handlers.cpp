@@ -1,5 +1,6 @@
 #include "app/command_handlers.h"
 
+#include "app/font_keys.h"
 #include "app/menu_table.h"
 #include "core/geometry.h"
 #include "core/program_title.h"
@@ -45,6 +46,7 @@ void openPath(ViewerState& s, Platform& p, const QString& path, std::int64_t off
 void showPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset,
               const DisplayOptions& options) {
     if (!loadRomPath(s, p, path, offset)) return;
+    forgetFonts(s, p);
     s.openFolder = QFileInfo(path).absolutePath();
     closeInspector(s, p);
     s.options() = options;

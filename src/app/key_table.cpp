@@ -1,6 +1,7 @@
 #include "app/key_table.h"
 
 #include "app/font_export.h"
+#include "app/font_keys.h"
 #include "app/offset_keys.h"
 #include "core/commands.h"
 #include "platform/windowing.h"
@@ -18,6 +19,8 @@ const std::vector<KeyEntry>& keyTable() {
         {KeyGoTo, QKeySequence(Qt::CTRL | Qt::Key_G), goToKey},
         {KeyHelp, QKeySequence(Qt::Key_F1), keyHelpKey},
         {KeyExportFont, QKeySequence(Qt::CTRL | Qt::Key_E), exportFontCommand},
+        {KeyNextFont, QKeySequence(Qt::Key_F3), nextFontKey},
+        {KeyPreviousFont, QKeySequence(Qt::SHIFT | Qt::Key_F3), previousFontKey},
     };
     return table;
 }
@@ -38,7 +41,10 @@ const std::vector<KeyHelpLine>& keyHelpLines() {
         {QStringLiteral("Alt+Right, Alt+Left"), QStringLiteral("the offset one byte on, back")},
         {QStringLiteral("Alt+Down, Alt+Up"), QStringLiteral("one glyph on, back")},
         {QStringLiteral("Alt+PgDown, Alt+PgUp"), QStringLiteral("262144 bytes on, back")},
-        {QStringLiteral("Ctrl+G"), QStringLiteral("go to an offset (decimal, or hexadecimal after 0x)")},
+        {QStringLiteral("Ctrl+G"),
+         QStringLiteral("go to an offset (decimal, 0x hexadecimal, or auto for the best font)")},
+        {QStringLiteral("F3, Shift+F3"),
+         QStringLiteral("the next, the previous font the finder found in the file")},
         {QStringLiteral("Ctrl+E"),
          QStringLiteral("write the font shown to a file (.psf, .psf1, .bdf or .h)")},
         {QStringLiteral("Home, End"), QStringLiteral("the top, the bottom of the sheet")},

@@ -1,6 +1,7 @@
 #include "app/offset_keys.h"
 
 #include "app/command_line.h"
+#include "app/font_keys.h"
 #include "app/key_table.h"
 #include "app/window_moves.h"
 #include "core/commands.h"
@@ -9,6 +10,8 @@
 #include "platform/windowing.h"
 
 namespace {
+
+const QString autoOffset = QStringLiteral("auto");
 
 bool isOffsetStep(int commandId) { return commandId >= KeyByteOn && commandId <= KeyWindowBack; }
 
@@ -43,9 +46,10 @@ void windowBackKey(ViewerState& s, Platform& p) { offsetStepKey(s, p, KeyWindowB
 
 QString goToRefusal(const QString& text, std::int64_t fileSize) {
     const QString typed = text.trimmed();
+    if (typed == autoOffset) return {};
     const std::optional<std::int64_t> offset = parseOffset(typed);
     if (!offset)
-        return QStringLiteral("'%1' is no offset: give decimal digits, or 0x and hexadecimal ones.")
+        return QStringLiteral("'%1' is no offset: give decimal digits, 0x and hexadecimal ones, or auto.")
             .arg(typed);
     if (*offset > 0 && *offset >= fileSize)
         return QStringLiteral("0x%1 lies past the end of the file (%2 bytes).")
@@ -57,13 +61,15 @@ QString goToRefusal(const QString& text, std::int64_t fileSize) {
 void goToKey(ViewerState& s, Platform& p) {
     if (s.romPath.isEmpty()) return;
     const std::int64_t fileSize = s.fileSize;
-    const std::optional<QString> text = p.dialogs().askText(
-        p.widget(mainWindow), goToTitle, QStringLiteral("Offset (decimal, or hexadecimal after 0x):"),
-        QStringLiteral("0x") + hexOffset(s.romOffset),
-        [fileSize](const QString& typed) { return goToRefusal(typed, fileSize); });
+    const std::optional<QString> text =
+        p.dialogs().askText(p.widget(mainWindow), goToTitle,
+                            QStringLiteral("Offset (decimal, 0x hexadecimal, or auto for the best font):"),
+                            QStringLiteral("0x") + hexOffset(s.romOffset),
+                            [fileSize](const QString& typed) { return goToRefusal(typed, fileSize); });
     if (!text) return;
-    if (const std::optional<std::int64_t> offset = parseOffset(text->trimmed());
-        offset && *offset != s.romOffset)
+    const QString typed = text->trimmed();
+    if (typed == autoOffset) return jumpToFont(s, p, FontJump::best);
+    if (const std::optional<std::int64_t> offset = parseOffset(typed); offset && *offset != s.romOffset)
         moveToOffset(s, p, *offset);
 }
 

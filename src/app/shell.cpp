@@ -2,6 +2,7 @@
 
 #include "app/command_handlers.h"
 #include "app/file_reload.h"
+#include "app/font_keys.h"
 #include "app/key_table.h"
 #include "app/menu_table.h"
 #include "core/geometry.h"
@@ -56,6 +57,10 @@ void handle(ViewerState& s, Platform& p, const Event& event) {
         if (change->path == p.watchedFile()) reloadFile(s, p, change->path);
     } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
         if (const KeyEntry* entry = keyEntry(key->commandId)) entry->handler(s, p);
+    } else if (const auto* progress = std::get_if<FontSearchProgressEvent>(&event)) {
+        fontSearchProgress(s, p, *progress);
+    } else if (const auto* done = std::get_if<FontSearchDoneEvent>(&event)) {
+        fontSearchDone(s, p, *done);
     }
 }
 
@@ -77,6 +82,7 @@ void runEventLoop(ViewerState& s, Platform& p) {
 }
 
 void shutDown(ViewerState& s, Platform& p) {
+    forgetFonts(s, p);
     p.images.free(glyphImage);
     p.images.free(sheetImage);
     s.romData.clear();

@@ -1,6 +1,7 @@
 #include "app/window_moves.h"
 
 #include "core/file_window.h"
+#include "core/geometry.h"
 #include "inspector/inspector.h"
 #include "platform/windowing.h"
 #include "rom/rom_loader.h"
@@ -8,18 +9,24 @@
 
 #include <utility>
 
-void showRomWindow(ViewerState& s, Platform& p, RomWindow window, std::int64_t offset) {
+void showRomWindow(ViewerState& s, Platform& p, RomWindow window, std::int64_t offset, int glyphHeight) {
+    // The pick and the top row are read in the geometry in force before the change.
     const PickedCell picked = pickedCell(s);
     const int position = p.verticalPosition();
+    const int topRow = position / scrollStepFor(s.zoom, s.gridOn, s.glyphHeight());
+    const bool sameHeight = glyphHeight == s.glyphHeight();
+    s.layout.height = glyphHeight;
     holdRomWindow(s, std::move(window), offset);
     renderSheet(s, p);
-    p.setVerticalPosition(position);
+    const int step = scrollStepFor(s.zoom, s.gridOn, s.glyphHeight());
+    p.setScrollStep(step);
+    p.setVerticalPosition(sameHeight ? position : topRow * step);
     if (picked.cell.row * s.glyphHeight() < s.plainHeight) followPick(s, p, picked);
     else closeInspector(s, p);
     showRomTitle(s, p);
 }
 
-void moveToOffset(ViewerState& s, Platform& p, std::int64_t offset) {
+void moveTo(ViewerState& s, Platform& p, std::int64_t offset, int glyphHeight) {
     if (s.romPath.isEmpty()) return;
     auto window = readRomWindow(s.romPath, offset);
     if (window && window->fileSize > 0 && offset >= window->fileSize) {
@@ -30,5 +37,7 @@ void moveToOffset(ViewerState& s, Platform& p, std::int64_t offset) {
         reportUnreadable(p, s.romPath);
         return;
     }
-    showRomWindow(s, p, std::move(*window), offset);
+    showRomWindow(s, p, std::move(*window), offset, glyphHeight);
 }
+
+void moveToOffset(ViewerState& s, Platform& p, std::int64_t offset) { moveTo(s, p, offset, s.glyphHeight()); }

@@ -30,4 +30,7 @@ enum KeyCommand : int {
     KeyWindowBack,
     KeyGoTo,
     KeyHelp,
+    // The fonts the finder found in the file: the next, the previous.
+    KeyNextFont,
+    KeyPreviousFont,
 };

@@ -3,6 +3,7 @@
 // Its display options (zoom, gridOn, gridColour, background, mirrorBits, mirrorRows, the glyph layout) are
 // the DisplayOptions record it is made of, so they start at that record's defaults.
 #include "core/display_options.h"
+#include "core/found_fonts.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct ViewerState : DisplayOptions {
     std::int64_t romOffset = 0; // where in its file romData starts
     QString romPath;            // the file romData was read from; empty before the first
     std::int64_t fileSize = 0;  // that file's length at the last read
+    FoundFonts found;           // the fonts the finder found in that file
     bool watching = false;      // reload the shown file when it changes on disk
     QString openFolder;         // of the file last opened or dropped: where "Open" starts
     bool romHeld = false;       // a file is loaded (perhaps an empty one): its commands can be chosen

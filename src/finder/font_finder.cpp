@@ -398,7 +398,8 @@ std::vector<FontCandidate> FontScan::finish() {
 }
 
 std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::optional<int> extraHeight,
-                                                    QString* error, std::size_t blockSize) {
+                                                    QString* error, std::size_t blockSize,
+                                                    const ScanProgress& progress) {
     auto fail = [&](const QString& why) -> std::optional<std::vector<FontCandidate>> {
         if (error) *error = why;
         return std::nullopt;
@@ -416,11 +417,15 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
         static_cast<std::uint8_t*>(std::aligned_alloc(page, (blockSize + page - 1) / page * page)),
         &std::free);
     if (!block) return fail(QStringLiteral("out of memory"));
+    const qint64 total = file.size();
+    qint64 scanned = 0;
     for (;;) {
         const qint64 n = file.read(reinterpret_cast<char*>(block.get()), qint64(blockSize));
         if (n < 0) return fail(file.errorString());
         if (n == 0) break;
         scan.feed(block.get(), std::size_t(n));
+        scanned += n;
+        if (progress && !progress(scanned, total)) return fail(QStringLiteral("stopped"));
     }
     return scan.finish();
 }

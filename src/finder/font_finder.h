@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,11 +46,16 @@ class FontScan {
     std::unique_ptr<Impl> impl_;
 };
 
+// Told after each block how many of the file's bytes have been scanned and how many it has; false stops the
+// scan.
+using ScanProgress = std::function<bool(qint64 scanned, qint64 total)>;
+
 // Scans a regular file in blocks of blockSize bytes. Nothing, and the reason in *error, when it cannot be
-// read.
+// read or the progress stopped it.
 std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::optional<int> extraHeight,
                                                     QString* error = nullptr,
-                                                    std::size_t blockSize = std::size_t(1) << 20);
+                                                    std::size_t blockSize = std::size_t(1) << 20,
+                                                    const ScanProgress& progress = {});
 
 // Of candidates listed best first, the first scoring fontScoreThreshold or more, of the given height when
 // one is given.

@@ -1,7 +1,10 @@
 #pragma once
 // The kinds of event the viewer's loop acts on.
+#include "core/found_fonts.h"
+
 #include <QString>
 #include <variant>
+#include <vector>
 
 enum class GadgetAction { LeftClick, RightClick, DoubleClick };
 
@@ -37,4 +40,18 @@ struct KeyEvent {
     int commandId = 0;
 };
 
-using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent, FileChangedEvent, KeyEvent>;
+// The font search numbered `search`, running in the background, has scanned that share of its file.
+struct FontSearchProgressEvent {
+    int search = 0;
+    int percent = 0;
+};
+
+// The font search numbered `search` has ended: with the fonts found, best first, or with the file unread.
+struct FontSearchDoneEvent {
+    int search = 0;
+    bool read = false;
+    std::vector<FontPlace> fonts;
+};
+
+using Event = std::variant<MenuEvent, GadgetEvent, CloseEvent, DropEvent, FileChangedEvent, KeyEvent,
+                           FontSearchProgressEvent, FontSearchDoneEvent>;

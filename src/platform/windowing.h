@@ -2,6 +2,7 @@
 // The windowing services the viewer uses, one front over their pieces: windows, the menu bar, the sheet
 // scroller, image views, the status bar, the event queue, wheel routing and the dialogs. Objects are
 // addressed by number; an operation on an object that does not exist does nothing and answers 0.
+#include "platform/background_work.h"
 #include "platform/dialogs.h"
 #include "platform/event_queue.h"
 #include "platform/events.h"
@@ -138,6 +139,11 @@ class Platform {
     }
     void discardEvents() { events_.clear(); }
 
+    // One piece of work at a time on a thread of its own; what it posts comes back as events. Starting one
+    // abandons the one before.
+    int startBackgroundWork(BackgroundWork::Work work) { return background_.start(std::move(work)); }
+    void stopBackgroundWork() { background_.stop(); }
+
     // The file on disk whose changes post a FileChangedEvent; one at a time.
     void watchFile(const QString& path) { fileWatch_.watch(path); }
     void stopWatchingFile() { fileWatch_.stop(); }
@@ -157,6 +163,8 @@ class Platform {
     TopWindows windows_{events_};
     Menus menus_{events_};
     Keys keys_{events_};
+    // Last, so it is stopped first: its work may still post to the queue until then.
+    BackgroundWork background_{events_};
     Scroller scroller_;
     ImageViews views_{images, events_};
     StatusBars statusBars_;

@@ -31,7 +31,10 @@ void holdRomWindow(ViewerState& s, RomWindow window, std::int64_t offset) {
 }
 
 void showRomTitle(ViewerState& s, Platform& p) {
-    p.setWindowTitle(mainWindow, titleForFile(fileNamePart(s.romPath), s.romOffset, s.glyphHeight()));
+    QString title = titleForFile(fileNamePart(s.romPath), s.romOffset, s.glyphHeight());
+    if (s.found.percent >= 0 && s.found.path == s.romPath)
+        title += QStringLiteral(" - finding fonts %1%").arg(s.found.percent);
+    p.setWindowTitle(mainWindow, title);
 }
 
 void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset) {

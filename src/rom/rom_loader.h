@@ -26,5 +26,5 @@ void holdRom(ViewerState& state, std::vector<std::uint8_t> data, std::int64_t of
 // The same for a window read from the file held, whose length it also takes.
 void holdRomWindow(ViewerState& state, RomWindow window, std::int64_t offset);
 // The main window's title for the file held: its name, and its offset and glyph height where they are not
-// the defaults.
+// the defaults; while the fonts of a large file are searched, how far the search has come.
 void showRomTitle(ViewerState& state, Platform& platform);

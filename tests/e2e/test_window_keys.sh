@@ -2,7 +2,8 @@
 # Under a real window manager (openbox), keys pressed through the X server: Alt with the arrows and Page
 # keys moves the window of the file and the title names the offset; after a click on a glyph the inspector
 # opens without the focus, so End and Home work in the main window at once; the keys also answer with the
-# inspector focused; Ctrl+G refuses a bad offset in its dialog and takes a good one; F1 lists the keys.
+# inspector focused; Ctrl+G refuses a bad offset in its dialog and takes a good one; F3 searches for fonts;
+# F1 lists the keys.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start_wm
@@ -75,6 +76,13 @@ xdotool type --delay 2 "0x1A5"
 e2e_return_until_gone "$dialog"
 e2e_wait_main_title "Chargaze V1.82 - keys.rom @ 0x1A5"
 e2e_expect_screen "$(e2e_expected offset-1A5.png "$rom" --offset 0x1A5 --window 0)" "$view" "Ctrl+G to 0x1A5"
+
+# F3: the finder searches the random file and says it holds no font.
+xdotool key F3
+e2e_wait_window "$E2E_APP_PID" "Fonts"
+e2e_press_ok "$E2E_FOUND"
+e2e_main_title_is "Chargaze V1.82 - keys.rom @ 0x1A5" || e2e_fail "F3 without a font changed the title"
+e2e_log "ok: F3 in a file without a font says so"
 
 # F1: the key-help box.
 e2e_wait_until 30 "the main window to have the focus" focused "$E2E_MAIN"
