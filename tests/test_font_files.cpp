@@ -7,6 +7,7 @@
 #include "file_bytes.h"
 #include "pixel_model.h"
 #include "program_run.h"
+#include "viewer_fixture.h"
 
 #include "app/font_export.h"
 #include "codec/psf_file.h"
@@ -210,6 +211,7 @@ class TestFontFiles : public QObject {
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
     void fullDiskKeepsTheOldFile();
+    void exportAllWritesEveryFontFound();
 
   private:
     static void fonts();
@@ -582,6 +584,50 @@ void TestFontFiles::fullDiskKeepsTheOldFile() {
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(QLatin1String("chargaze: could not write ")), qPrintable(lines[0]));
     QCOMPARE(lines[1], QStringLiteral("font.bdf"));
+}
+
+// Fonts hidden in two files (one of them twice, at two heights) and a file of noise: every font is written
+// as .psf and .bdf named by its file and offset, the same bytes --export writes for that offset and height.
+void TestFontFiles::exportAllWritesEveryFontFound() {
+    QTemporaryDir dir;
+    const QByteArray vga8 = consoleGlyphs("Lat15-VGA8"), vga16 = consoleGlyphs("Lat15-VGA16");
+    const QByteArray noise = ViewerFixture::randomRom(3000, 7);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("one.bin")), noise.left(1001) + vga16 + noise));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("two.rom")), vga8 + noise.left(300) + vga16));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("none.bin")), noise));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const ProgramRun run = runWithoutDisplay({"--find-fonts", "--export-all", out, dir.filePath("one.bin"),
+                                              dir.filePath("two.rom"), dir.filePath("none.bin")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    struct Found {
+        const char* file;
+        qint64 offset;
+        int height;
+    };
+    const Found fonts[] = {{"one.bin", 1001, 16}, {"two.rom", 0, 8}, {"two.rom", 2048 + 300, 16}};
+    QStringList written;
+    for (const Found& f : fonts)
+        for (const char* extension : {".psf", ".bdf"}) {
+            const QString name = QStringLiteral("%1-0x%2%3")
+                                     .arg(QFileInfo(QString::fromLatin1(f.file)).completeBaseName())
+                                     .arg(QString::number(f.offset, 16).toUpper())
+                                     .arg(QString::fromLatin1(extension));
+            written << QDir(out).filePath(name);
+            const QString expected = dir.filePath(name);
+            // Each font is its 256 glyphs, the count the finder gives, and no more of what follows it.
+            const ProgramRun one = runWithoutDisplay(
+                {"--offset", QString::number(f.offset), "--glyph-height", QString::number(f.height),
+                 "--glyphs", "256", "--export", expected, dir.filePath(QString::fromLatin1(f.file))});
+            QCOMPARE(one.exitCode, 0);
+            // The family inside the BDF is the file's name, the same in both.
+            QVERIFY2(fileBytes(QDir(out).filePath(name)) == fileBytes(expected), qPrintable(name));
+        }
+    QStringList listed = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    listed.sort();
+    written.sort();
+    QCOMPARE(listed, written);
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 6);
 }
 
 QTEST_MAIN(TestFontFiles)

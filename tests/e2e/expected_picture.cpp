@@ -2,9 +2,11 @@
 // sheet and none from the viewer's raster or scaling code, so screenshots and clipboard pictures can be
 // compared with it pixel for pixel.
 //
-//   expected_picture ROM OUT.png [options] [--sheet | --window SCROLL_Y | --glyph COLUMN ROW]
+//   expected_picture ROM OUT.png [options] [--sheet | --window SCROLL_Y | --glyph COLUMN ROW | --text TEXT]
 //   options: --zoom 1|2, --grid, --mirror-bits, --mirror-rows, --black, --grid-colour RRGGBB,
 //            --offset N (the ROM is the file from byte N on), --glyph-height H
+//   --text TEXT: the glyphs of TEXT's characters side by side as a font of the ROM draws them (glyph c for
+//   code c), ink white on black, at 1:1
 #include "pixel_model.h"
 
 #include "core/viewer_state.h"
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
     if (argc < 3) fail("usage: expected_picture ROM OUT.png [options]");
     DisplayOptions options;
     int zoom = 2;
-    enum class Kind { Sheet, Window, Glyph } kind = Kind::Sheet;
+    enum class Kind { Sheet, Window, Glyph, Text } kind = Kind::Sheet;
+    std::string text;
     int scrollY = 0, column = 0, row = 0;
     qint64 offset = 0;
     for (int i = 3; i < argc; ++i) {
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
         else if (arg == "--offset" && hasValue) offset = std::strtoll(argv[++i], nullptr, 0);
         else if (arg == "--glyph-height" && hasValue) options.layout.height = std::atoi(argv[++i]);
         else if (arg == "--sheet") kind = Kind::Sheet;
+        else if (arg == "--text" && hasValue) kind = Kind::Text, text = argv[++i];
         else if (arg == "--window" && hasValue) kind = Kind::Window, scrollY = std::atoi(argv[++i]);
         else if (arg == "--glyph" && i + 2 < argc) {
             kind = Kind::Glyph;
@@ -98,6 +102,12 @@ int main(int argc, char** argv) {
         });
         break;
     }
+    case Kind::Text:
+        picture = pictureOf(int(text.size()) * 8, h, [&](int x, int y) {
+            const int code = quint8(text[std::size_t(x / 8)]);
+            return modelGlyphInk(bytes, 8, h, code, x % 8, y) ? inkWhite : backgroundBlack;
+        });
+        break;
     }
     if (!picture.save(QString::fromLocal8Bit(argv[2]), "PNG")) fail("cannot write the picture");
     return 0;
