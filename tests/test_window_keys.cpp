@@ -58,6 +58,7 @@ class TestWindowKeys : public QObject {
     void stepsEndAsAFreshViewer();
     void openInspectorFollows();
     void topRowStays();
+    void topRowStaysAcrossHeights();
     void heldKeyMergesSteps();
     void newFileStartsAtZero();
     void goTo_data();
@@ -76,28 +77,28 @@ void TestWindowKeys::stepsEndAsAFreshViewer_data() {
     QTest::addColumn<int>("glyphHeight");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<qint64>("end");
-    QTest::newRow("a byte on") << qint64(4096) << qint64(0) << 8 << QList<int>{KeyByteOn} << qint64(1);
-    QTest::newRow("a byte back at 0 stays")
-        << qint64(4096) << qint64(0) << 8 << QList<int>{KeyByteBack} << qint64(0);
-    QTest::newRow("a glyph of 16 rows on")
-        << qint64(8192) << qint64(0x100) << 16 << QList<int>{KeyGlyphOn} << qint64(0x110);
-    QTest::newRow("a glyph back stops at 0")
-        << qint64(4096) << qint64(3) << 8 << QList<int>{KeyGlyphBack} << qint64(0);
-    QTest::newRow("a byte on at the last byte stays")
-        << qint64(4096) << qint64(4095) << 8 << QList<int>{KeyByteOn} << qint64(4095);
-    QTest::newRow("a glyph on stops at the last byte")
-        << qint64(4096) << qint64(4090) << 8 << QList<int>{KeyGlyphOn} << qint64(4095);
-    QTest::newRow("a window on stops at the last byte")
-        << qint64(300000) << qint64(100000) << 8 << QList<int>{KeyWindowOn} << qint64(299999);
-    QTest::newRow("a window back stops at 0")
-        << qint64(300000) << qint64(100000) << 8 << QList<int>{KeyWindowBack} << qint64(0);
-    QTest::newRow("one window on in a sparse 5 GiB file")
-        << fiveGiB << qint64(0) << 8 << QList<int>{KeyWindowOn} << qint64(262144);
-    QTest::newRow("to the last window of 5 GiB and a glyph back")
-        << fiveGiB << fiveGiB - 262144 + 5 << 14 << QList<int>{KeyWindowOn, KeyGlyphBack} << fiveGiB - 15;
-    QTest::newRow("there and back") << qint64(4096) << qint64(8) << 8
-                                    << QList<int>{KeyByteOn, KeyGlyphOn, KeyByteBack, KeyGlyphBack}
-                                    << qint64(8);
+    QTest::addColumn<int>("endHeight");
+    const auto row = [](const char* name, qint64 fileSize, qint64 start, int height, QList<int> keys,
+                        qint64 end, int endHeight) {
+        QTest::newRow(name) << fileSize << start << height << keys << end << endHeight;
+    };
+    row("a byte on", 4096, 0, 8, {KeyByteOn}, 1, 8);
+    row("a byte back at 0 stays", 4096, 0, 8, {KeyByteBack}, 0, 8);
+    row("a glyph of 16 rows on", 8192, 0x100, 16, {KeyGlyphOn}, 0x110, 16);
+    row("a glyph back stops at 0", 4096, 3, 8, {KeyGlyphBack}, 0, 8);
+    row("a byte on at the last byte stays", 4096, 4095, 8, {KeyByteOn}, 4095, 8);
+    row("a glyph on stops at the last byte", 4096, 4090, 8, {KeyGlyphOn}, 4095, 8);
+    row("a window on stops at the last byte", 300000, 100000, 8, {KeyWindowOn}, 299999, 8);
+    row("a window back stops at 0", 300000, 100000, 8, {KeyWindowBack}, 0, 8);
+    row("one window on in a sparse 5 GiB file", fiveGiB, 0, 8, {KeyWindowOn}, 262144, 8);
+    row("to the last window of 5 GiB and a glyph back", fiveGiB, fiveGiB - 262144 + 5, 14,
+        {KeyWindowOn, KeyGlyphBack}, fiveGiB - 15, 14);
+    row("there and back", 4096, 8, 8, {KeyByteOn, KeyGlyphOn, KeyByteBack, KeyGlyphBack}, 8, 8);
+    row("the height one less", 4096, 0x10, 8, {KeyHeightLess}, 0x10, 7);
+    row("the height one more", 4096, 0x10, 8, {KeyHeightMore}, 0x10, 9);
+    row("the height stops at 1", 4096, 0, 2, {KeyHeightLess, KeyHeightLess, KeyHeightLess}, 0, 1);
+    row("the height stops at 32", 4096, 0, 31, {KeyHeightMore, KeyHeightMore}, 0, 32);
+    row("a glyph on in the new height", 4096, 0, 8, {KeyHeightMore, KeyGlyphOn, KeyGlyphOn}, 18, 9);
 }
 
 void TestWindowKeys::stepsEndAsAFreshViewer() {
@@ -106,6 +107,7 @@ void TestWindowKeys::stepsEndAsAFreshViewer() {
     QFETCH(int, glyphHeight);
     QFETCH(QList<int>, keys);
     QFETCH(qint64, end);
+    QFETCH(int, endHeight);
     QTemporaryDir dir;
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), fileSize);
     QVERIFY(!file.isEmpty());
@@ -113,8 +115,11 @@ void TestWindowKeys::stepsEndAsAFreshViewer() {
     QCOMPARE(moved.state.romOffset, start);
     for (const int key : keys) moved.press(key);
     QCOMPARE(moved.state.romOffset, end);
-    ViewerFixture fresh(ViewerFixture::commandLineAt(file, end, glyphHeight));
-    expectSameView(moved, fresh, Point{3 * 16 + 2, 2 * 2 * glyphHeight + 1});
+    QCOMPARE(moved.state.glyphHeight(), endHeight);
+    ViewerFixture fresh(ViewerFixture::commandLineAt(file, end, endHeight));
+    QCOMPARE(moved.platform.innerSize(mainWindow), fresh.platform.innerSize(mainWindow));
+    QCOMPARE(moved.platform.scrollStep(), fresh.platform.scrollStep());
+    expectSameView(moved, fresh, Point{3 * 16 + 2, 2 * 2 * endHeight + 1});
     QVERIFY(moved.dialogs->messages.empty());
 }
 
@@ -130,8 +135,12 @@ void TestWindowKeys::openInspectorFollows() {
     QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00329 - 0x00330\nglyph 101"));
     moved.press(KeyGlyphOn);
     QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00331 - 0x00338\nglyph 102"));
-    ViewerFixture fresh(ViewerFixture::commandLineAt(file, 9, 8));
-    fresh.click(5 * 16 + 1, 3 * 16 + 1);
+    // A row more a glyph: the same cell holds other bytes, and its picture another shape.
+    moved.press(KeyHeightMore);
+    QVERIFY(moved.platform.windowExists(inspectorWindow));
+    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00396 - 0x0039E\nglyph 102"));
+    ViewerFixture fresh(ViewerFixture::commandLineAt(file, 9, 9));
+    fresh.click(5 * 16 + 1, 3 * 18 + 1);
     QCOMPARE(moved.image(glyphImage), fresh.image(glyphImage));
     QCOMPARE(moved.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
 
@@ -162,6 +171,21 @@ void TestWindowKeys::topRowStays() {
     QCOMPARE(v.state.romOffset, qint64((1 << 20) - 1 - 8));
     QVERIFY(v.platform.verticalPosition() < bottom);
     QCOMPARE(v.platform.verticalPosition(), v.platform.maxVerticalPosition());
+}
+
+// A new glyph height keeps the character row at the top of the view, now in cells of the new height.
+void TestWindowKeys::topRowStaysAcrossHeights() {
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 1 << 20);
+    ViewerFixture v(ViewerFixture::commandLineAt(file, 0, 8));
+    v.arrange(2, 1, 0);
+    v.platform.setVerticalPosition(40 * v.platform.scrollStep());
+    v.press(KeyHeightMore);
+    QCOMPARE(v.platform.scrollStep(), (9 + 1) * 2);
+    QCOMPARE(v.platform.verticalPosition(), 40 * (9 + 1) * 2);
+    v.press(KeyHeightLess);
+    v.press(KeyHeightLess);
+    QCOMPARE(v.platform.verticalPosition(), 40 * (7 + 1) * 2);
 }
 
 // Fifty steps queued behind the first, as a held key queues them while a sheet is drawn, cost no more than

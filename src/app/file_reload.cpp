@@ -8,5 +8,5 @@
 void reloadFile(ViewerState& s, Platform& p, const QString& path) {
     auto window = readRomWindow(path, s.romOffset);
     if (!window || window->bytes.empty() || window->bytes == s.romData) return;
-    showRomWindow(s, p, std::move(*window), s.romOffset, s.glyphHeight());
+    showRomWindow(s, p, std::move(*window), s.romOffset, s.layout);
 }

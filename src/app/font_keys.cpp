@@ -49,8 +49,10 @@ void makeJump(ViewerState& s, Platform& p, FontJump jump) {
                             QStringLiteral("No font was found in %1.").arg(fileNamePart(s.romPath)));
         return;
     }
-    if (target->offset != s.romOffset || target->height != s.glyphHeight())
-        moveTo(s, p, target->offset, target->height);
+    // The font's own height in the layout in force otherwise.
+    GlyphLayout layout = s.layout;
+    layout.height = target->height;
+    if (target->offset != s.romOffset || layout != s.layout) moveTo(s, p, target->offset, layout);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/font_export.h"
 #include "app/font_keys.h"
 #include "app/offset_keys.h"
+#include "app/step_keys.h"
 #include "core/commands.h"
 #include "platform/windowing.h"
 
@@ -10,12 +11,14 @@
 
 const std::vector<KeyEntry>& keyTable() {
     static const std::vector<KeyEntry> table = {
-        {KeyByteOn, QKeySequence(Qt::ALT | Qt::Key_Right), byteOnKey},
-        {KeyByteBack, QKeySequence(Qt::ALT | Qt::Key_Left), byteBackKey},
-        {KeyGlyphOn, QKeySequence(Qt::ALT | Qt::Key_Down), glyphOnKey},
-        {KeyGlyphBack, QKeySequence(Qt::ALT | Qt::Key_Up), glyphBackKey},
-        {KeyWindowOn, QKeySequence(Qt::ALT | Qt::Key_PageDown), windowOnKey},
-        {KeyWindowBack, QKeySequence(Qt::ALT | Qt::Key_PageUp), windowBackKey},
+        {KeyByteOn, QKeySequence(Qt::ALT | Qt::Key_Right), stepKeyOf<KeyByteOn>},
+        {KeyByteBack, QKeySequence(Qt::ALT | Qt::Key_Left), stepKeyOf<KeyByteBack>},
+        {KeyGlyphOn, QKeySequence(Qt::ALT | Qt::Key_Down), stepKeyOf<KeyGlyphOn>},
+        {KeyGlyphBack, QKeySequence(Qt::ALT | Qt::Key_Up), stepKeyOf<KeyGlyphBack>},
+        {KeyWindowOn, QKeySequence(Qt::ALT | Qt::Key_PageDown), stepKeyOf<KeyWindowOn>},
+        {KeyWindowBack, QKeySequence(Qt::ALT | Qt::Key_PageUp), stepKeyOf<KeyWindowBack>},
+        {KeyHeightLess, QKeySequence(Qt::CTRL | Qt::Key_Up), stepKeyOf<KeyHeightLess>},
+        {KeyHeightMore, QKeySequence(Qt::CTRL | Qt::Key_Down), stepKeyOf<KeyHeightMore>},
         {KeyGoTo, QKeySequence(Qt::CTRL | Qt::Key_G), goToKey},
         {KeyHelp, QKeySequence(Qt::Key_F1), keyHelpKey},
         {KeyExportFont, QKeySequence(Qt::CTRL | Qt::Key_E), exportFontCommand},
@@ -41,6 +44,8 @@ const std::vector<KeyHelpLine>& keyHelpLines() {
         {QStringLiteral("Alt+Right, Alt+Left"), QStringLiteral("the offset one byte on, back")},
         {QStringLiteral("Alt+Down, Alt+Up"), QStringLiteral("one glyph on, back")},
         {QStringLiteral("Alt+PgDown, Alt+PgUp"), QStringLiteral("262144 bytes on, back")},
+        {QStringLiteral("Ctrl+Up, Ctrl+Down"),
+         QStringLiteral("the glyph height one row less, more (1 to 32)")},
         {QStringLiteral("Ctrl+G"),
          QStringLiteral("go to an offset (decimal, 0x hexadecimal, or auto for the best font)")},
         {QStringLiteral("F3, Shift+F3"),

@@ -5,7 +5,6 @@
 #include "app/key_table.h"
 #include "app/window_moves.h"
 #include "core/commands.h"
-#include "core/file_window.h"
 #include "inspector/hit_test.h"
 #include "platform/windowing.h"
 
@@ -13,36 +12,7 @@ namespace {
 
 const QString autoOffset = QStringLiteral("auto");
 
-bool isOffsetStep(int commandId) { return commandId >= KeyByteOn && commandId <= KeyWindowBack; }
-
 } // namespace
-
-std::int64_t offsetStepOf(const ViewerState& s, int command) {
-    switch (command) {
-    case KeyByteOn: return 1;
-    case KeyByteBack: return -1;
-    case KeyGlyphOn: return s.glyphHeight();
-    case KeyGlyphBack: return -s.glyphHeight();
-    case KeyWindowOn: return windowStep;
-    case KeyWindowBack: return -windowStep;
-    default: return 0;
-    }
-}
-
-void offsetStepKey(ViewerState& s, Platform& p, int command) {
-    if (s.romPath.isEmpty()) return;
-    std::int64_t offset = steppedOffset(s.romOffset, offsetStepOf(s, command), s.fileSize);
-    while (const auto queued = p.takeKeyEventIf([](const KeyEvent& e) { return isOffsetStep(e.commandId); }))
-        offset = steppedOffset(offset, offsetStepOf(s, queued->commandId), s.fileSize);
-    if (offset != s.romOffset) moveToOffset(s, p, offset);
-}
-
-void byteOnKey(ViewerState& s, Platform& p) { offsetStepKey(s, p, KeyByteOn); }
-void byteBackKey(ViewerState& s, Platform& p) { offsetStepKey(s, p, KeyByteBack); }
-void glyphOnKey(ViewerState& s, Platform& p) { offsetStepKey(s, p, KeyGlyphOn); }
-void glyphBackKey(ViewerState& s, Platform& p) { offsetStepKey(s, p, KeyGlyphBack); }
-void windowOnKey(ViewerState& s, Platform& p) { offsetStepKey(s, p, KeyWindowOn); }
-void windowBackKey(ViewerState& s, Platform& p) { offsetStepKey(s, p, KeyWindowBack); }
 
 QString goToRefusal(const QString& text, std::int64_t fileSize) {
     const QString typed = text.trimmed();

@@ -9,13 +9,14 @@
 
 #include <utility>
 
-void showRomWindow(ViewerState& s, Platform& p, RomWindow window, std::int64_t offset, int glyphHeight) {
+void showRomWindow(ViewerState& s, Platform& p, RomWindow window, std::int64_t offset,
+                   const GlyphLayout& layout) {
     // The pick and the top row are read in the geometry in force before the change.
     const PickedCell picked = pickedCell(s);
     const int position = p.verticalPosition();
     const int topRow = position / scrollStepFor(s.zoom, s.gridOn, s.glyphHeight());
-    const bool sameHeight = glyphHeight == s.glyphHeight();
-    s.layout.height = glyphHeight;
+    const bool sameHeight = layout.height == s.glyphHeight();
+    s.layout = layout;
     holdRomWindow(s, std::move(window), offset);
     renderSheet(s, p);
     const int step = scrollStepFor(s.zoom, s.gridOn, s.glyphHeight());
@@ -26,7 +27,7 @@ void showRomWindow(ViewerState& s, Platform& p, RomWindow window, std::int64_t o
     showRomTitle(s, p);
 }
 
-void moveTo(ViewerState& s, Platform& p, std::int64_t offset, int glyphHeight) {
+void moveTo(ViewerState& s, Platform& p, std::int64_t offset, const GlyphLayout& layout) {
     if (s.romPath.isEmpty()) return;
     auto window = readRomWindow(s.romPath, offset);
     if (window && window->fileSize > 0 && offset >= window->fileSize) {
@@ -37,7 +38,7 @@ void moveTo(ViewerState& s, Platform& p, std::int64_t offset, int glyphHeight) {
         reportUnreadable(p, s.romPath);
         return;
     }
-    showRomWindow(s, p, std::move(*window), offset, glyphHeight);
+    showRomWindow(s, p, std::move(*window), offset, layout);
 }
 
-void moveToOffset(ViewerState& s, Platform& p, std::int64_t offset) { moveTo(s, p, offset, s.glyphHeight()); }
+void moveToOffset(ViewerState& s, Platform& p, std::int64_t offset) { moveTo(s, p, offset, s.layout); }

@@ -28,6 +28,9 @@ enum KeyCommand : int {
     KeyGlyphBack,
     KeyWindowOn,
     KeyWindowBack,
+    // The glyph height one row less, more.
+    KeyHeightLess,
+    KeyHeightMore,
     KeyGoTo,
     KeyHelp,
     // The fonts the finder found in the file: the next, the previous.

@@ -11,7 +11,7 @@ namespace {
 void showPicked(ViewerState& s, Platform& p) {
     showGlyph(s, p, s.pickX + s.gridOn * s.zoom, s.pickY + s.gridOn * s.zoom);
     const std::int64_t offset = fileOffsetOf(pickedCell(s).cell, s.romOffset, s.glyphHeight());
-    p.setStatusText(inspectorStatus, glyphStatusText(offset, s.glyphHeight(), s.glyphHeight()));
+    p.setStatusText(inspectorStatus, glyphStatusText(offset, s.glyphHeight(), glyphStride(s.layout)));
 }
 
 void setPick(ViewerState& s, Cell cell) {

@@ -34,6 +34,14 @@ e2e_key_shows alt+Next 262144 " @ 0x40000" "Alt+Page Down: one window on"
 e2e_key_shows alt+Next 299999 " @ 0x493DF" "Alt+Page Down again: stops at the last byte"
 e2e_key_shows alt+Prior 37855 " @ 0x93DF" "Alt+Page Up: one window back"
 e2e_key_shows "alt+Prior alt+Right" 1 " @ 0x1" "Alt+Page Up stops at 0, Alt+Right goes on from there"
+xdotool key ctrl+Down
+e2e_wait_main_title "Chargaze V1.82 - keys.rom @ 0x1 (8x9)"
+e2e_wait_until 30 "the window to grow to eight rows of 9" e2e_main_size_is "530x$((144 + E2E_MENU_H))"
+e2e_expect_screen "$(e2e_expected height-9.png "$rom" --offset 1 --glyph-height 9 --window 0)" \
+    "$(e2e_client_geometry 512 144)" "Ctrl+Down: glyphs a row taller"
+xdotool key ctrl+Up
+e2e_wait_main_title "Chargaze V1.82 - keys.rom @ 0x1"
+e2e_wait_until 30 "the window back to eight rows of 8" e2e_main_size_is "530x$((128 + E2E_MENU_H))"
 
 # A click on a glyph opens the inspector, which does not take the focus: End scrolls the main window.
 e2e_click $((GX + 3 * 16 + 5)) $((GY + E2E_MENU_H + 5))
