@@ -172,7 +172,7 @@ template <typename T> void keep(const T& value) { benchmark::DoNotOptimize(value
 const QByteArray& encodedOnce(const QImage& picture, PictureFileType type) {
     static std::map<std::pair<qint64, int>, QByteArray> made;
     QByteArray& bytes = made[{picture.cacheKey(), int(type)}];
-    if (bytes.isEmpty()) bytes = encodePictureFile(picture, type);
+    if (bytes.isEmpty()) bytes = type == PictureFileType::Png ? encodePng(picture) : encodeBmp(picture);
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/display_guard.h"
+#include "app/viewer_start.h"
 #include "core/failure_injection.h"
 #include "pixel_model.h"
 
@@ -43,6 +44,8 @@ class TestCommandLine : public QObject {
     void noDisplayMessage_data();
     void noDisplayMessage();
     void desktopFilesCarryTheProgramsId();
+    void viewerGetsTheResolvedOffset_data();
+    void viewerGetsTheResolvedOffset();
 };
 
 void TestCommandLine::parse_data() {
@@ -532,6 +535,51 @@ void TestCommandLine::desktopFilesCarryTheProgramsId() {
     QFile metainfo(data + desktopFileId + QStringLiteral(".metainfo.xml"));
     QVERIFY(metainfo.open(QIODevice::ReadOnly));
     QVERIFY(metainfo.readAll().contains(QStringLiteral("<id>%1</id>").arg(desktopFileId).toUtf8()));
+}
+
+void TestCommandLine::viewerGetsTheResolvedOffset_data() {
+    QTest::addColumn<QStringList>("arguments"); // after the program's name
+    QTest::addColumn<qint64>("offset");         // what the search chose
+    QTest::addColumn<int>("height");            // the height the search chose, where none was given
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("no search: the same bytes")
+        << QStringList{"--grid", "--offset", "0x10", "a.rom"} << qint64(16) << 8
+        << QStringList{"--grid", "--offset", "0x10", "a.rom"};
+    QTest::newRow("offset and height chosen")
+        << QStringList{"--offset", "auto", "a.rom"} << qint64(2048) << 16
+        << QStringList{"--glyph-height", "16", "--offset", "2048", "a.rom"};
+    QTest::newRow("height given, --offset=auto")
+        << QStringList{"--glyph-height", "14", "--offset=auto", "--zoom", "1", "a.rom"} << qint64(0x1234)
+        << 14 << QStringList{"--glyph-height", "14", "--offset=4660", "--zoom", "1", "a.rom"};
+    QTest::newRow("a file named like the option after --")
+        << QStringList{"--offset", "auto", "--", "--offset"} << qint64(0) << 8
+        << QStringList{"--glyph-height", "8", "--offset", "0", "--", "--offset"};
+}
+
+// The program a user starts searches once; the viewer it becomes is handed the offset and height found,
+// and reads the same command line but for them.
+void TestCommandLine::viewerGetsTheResolvedOffset() {
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, offset);
+    QFETCH(int, height);
+    QFETCH(QStringList, expected);
+    CommandLine resolved = parseCommandLine(QStringList{"chargaze"} + arguments);
+    QVERIFY2(resolved.run, qPrintable(resolved.err));
+    if (resolved.offsetAuto) {
+        resolved.offset = offset;
+        if (!resolved.glyphHeightGiven) resolved.display.layout.height = height;
+    }
+    std::vector<std::string> bytes{"chargaze"};
+    for (const QString& a : arguments) bytes.push_back(a.toStdString());
+    QStringList handed;
+    for (const std::string& a : viewerArguments(bytes, resolved)) handed << QString::fromStdString(a);
+    QCOMPARE(handed, QStringList{"chargaze"} + expected);
+    const CommandLine viewer = parseCommandLine(handed);
+    QVERIFY(!viewer.offsetAuto);
+    QCOMPARE(viewer.offset, resolved.offset);
+    QCOMPARE(viewer.display, resolved.display);
+    QCOMPARE(viewer.file, resolved.file);
 }
 
 QTEST_MAIN(TestCommandLine)

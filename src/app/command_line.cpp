@@ -1,8 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/command_handlers.h"
 #include "app/display_arguments.h"
-#include "app/shell.h"
 #include "core/program_title.h"
 
 #include "codec/font_file.h"
@@ -233,15 +231,4 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (anyDisplayArgument(parser) && result.file.isEmpty())
         return usageError(QStringLiteral("The display options need a FILE to show."), parser);
     return result;
-}
-
-void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine) {
-    // The glyph layout is the run's: the first layout already shows eight rows of it.
-    state.layout = commandLine.display.layout;
-    state.columns = commandLine.display.columns;
-    state.glyphLimit = commandLine.display.glyphLimit;
-    state.watching = commandLine.watch;
-    startUp(state, platform);
-    if (commandLine.file.isEmpty()) return;
-    showPath(state, platform, commandLine.file, commandLine.offset, commandLine.display);
 }

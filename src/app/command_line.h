@@ -1,14 +1,12 @@
 #pragma once
-// The command line, `chargaze [options] [FILE]`, read before any window exists, and the start-up that
-// follows it.
+// The command line, `chargaze [options] [FILE]`, read before any window exists. Needs no window: the
+// headless program reads it too.
 #include "core/viewer_state.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-
-class Platform;
 
 // The id under which the desktop entry, the AppStream metainfo and the icon are installed.
 inline const QString desktopFileId = QStringLiteral("io.github.chargaze.Chargaze");
@@ -51,7 +49,3 @@ std::optional<std::uint32_t> parseFirstCode(const QString& text);
 // A glyph count: decimal digits giving 1 or more.
 std::optional<int> parseGlyphCount(const QString& text);
 
-// Starts up exactly as without arguments but in the glyph height asked for, then loads the file, if any,
-// from its offset on, as a file chosen in "Open" is loaded, and draws it once, in the display options
-// the command line asked for.
-void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine);

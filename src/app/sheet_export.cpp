@@ -6,7 +6,7 @@
 #include "core/geometry.h"
 #include "io/file_write.h"
 #include "io/rom_file.h"
-#include "raster/sheet_raster.h"
+#include "raster/sheet_rows.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "app/command_handlers.h"
+#include "app/command_line.h"
 #include "app/file_reload.h"
 #include "app/font_keys.h"
 #include "app/key_table.h"
@@ -65,6 +66,17 @@ void handle(ViewerState& s, Platform& p, const Event& event) {
 }
 
 } // namespace
+
+void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine) {
+    // The glyph layout is the run's: the first layout already shows eight rows of it.
+    state.layout = commandLine.display.layout;
+    state.columns = commandLine.display.columns;
+    state.glyphLimit = commandLine.display.glyphLimit;
+    state.watching = commandLine.watch;
+    startUp(state, platform);
+    if (commandLine.file.isEmpty()) return;
+    showPath(state, platform, commandLine.file, commandLine.offset, commandLine.display);
+}
 
 // Handlers change the state; the menu is brought in line with it once, after each.
 void dispatchMenu(ViewerState& s, Platform& p, int commandId) {

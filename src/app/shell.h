@@ -6,10 +6,15 @@
 #include <QString>
 
 class Platform;
+struct CommandLine;
 
 // Builds the main window, its menu, the scroller, the view and the images, and sets the start-up state;
 // the layout is that of the glyph height already in the state.
 void startUp(ViewerState& state, Platform& platform);
+// Starts up exactly as without arguments but in the glyph height asked for, then loads the file, if any,
+// from its offset on, as a file chosen in "Open" is loaded, and draws it once, in the display options
+// the command line asked for.
+void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine);
 // Hands one event to the handler that owns it.
 void dispatch(ViewerState& state, Platform& platform, const Event& event);
 void dispatchMenu(ViewerState& state, Platform& platform, int commandId);

@@ -4,7 +4,6 @@
 #include "codec/pixel_rows.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -12,8 +11,7 @@ enum class PictureFileType { Png, Bmp };
 
 // PNG for ".png", BMP for ".bmp", in any case; nothing for any other name.
 std::optional<PictureFileType> pictureFileTypeFor(const QString& path);
-// The same bytes the clipboard is offered for the type; empty when the picture cannot be encoded.
-QByteArray encodePictureFile(const QImage& image, PictureFileType type);
-// The same bytes for a picture given row by row and zoomed as it is encoded, which is never made whole; as
-// a PNG only in a palette (a sheet has at most three colours), none for a picture of more colours.
+// The bytes the clipboard is offered for the type, for a picture given row by row and zoomed as it is
+// encoded, which is never made whole; as a PNG only in a palette (a sheet has at most three colours), so
+// none for a picture of more colours, and none when the picture cannot be encoded.
 QByteArray encodePictureFile(const PixelRows& rows, PictureFileType type);

@@ -2,7 +2,6 @@
 // A picture as the encoders read it: row by row, each pixel and each row repeated `zoom` times. The rows
 // come from an RGB32 image read in place or are drawn one at a time (the sheet from its ROM bytes), so a
 // zoomed picture is encoded without ever being made.
-#include <QImage>
 #include <cstdint>
 #include <functional>
 
@@ -22,15 +21,6 @@ struct PixelRows {
     int zoomedWidth() const { return width * zoom; }
     int zoomedHeight() const { return height * zoom; }
 };
-
-// The rows of an RGB32 image, read where they are; the image must outlive them.
-inline PixelRows rowsOfImage(const QImage& rgb32) {
-    return {rgb32.width(), rgb32.height(), 1,
-            [&rgb32](int y, std::uint32_t*) {
-                return reinterpret_cast<const std::uint32_t*>(rgb32.constScanLine(y));
-            },
-            false};
-}
 
 // The pixels of a row repeated `zoom` times each: `width * zoom` of them written to `out`.
 inline void zoomRow(const std::uint32_t* in, int width, int zoom, std::uint32_t* out) {

@@ -2,13 +2,9 @@
 
 #include "core/failure_injection.h"
 
-#include <cstdint>
-#include <sys/mman.h>
-
 namespace {
 
-constexpr std::size_t hugePage = std::size_t(2) << 20;
-constexpr qsizetype largePicture = qsizetype(4 * hugePage);
+constexpr qsizetype largePicture = qsizetype(4 * hugePageBytes);
 
 QImage& spare() {
     static QImage kept;
@@ -16,19 +12,6 @@ QImage& spare() {
 }
 
 } // namespace
-
-void adviseHugePages(void* start, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    if (bytes < 4 * hugePage) return;
-    // Only the whole huge pages inside the block are advised; the block's ends keep small pages.
-    const auto begin = (reinterpret_cast<std::uintptr_t>(start) + hugePage - 1) & ~(hugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(hugePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)start;
-    (void)bytes;
-#endif
-}
 
 QImage newPicture(int width, int height) {
     if (injectedFailure(Resource::picture)) return QImage();

@@ -3,10 +3,11 @@
 // before a pixel is written, which is more than the writing itself; so large pictures ask for huge pages,
 // and the last large picture dropped is kept to serve the next request of the same size (a zoom change
 // and back, or a redraw at the same size).
+#include "core/huge_pages.h"
+
 #include <QImage>
 #include <cstddef>
 
-void adviseHugePages(void* start, std::size_t bytes);
 // An RGB32 picture whose pixels are not yet written; a null one when its memory cannot be had.
 QImage newPicture(int width, int height);
 // Takes a picture that is no longer wanted; a large one nobody else holds is kept for reuse.

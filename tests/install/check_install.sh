@@ -20,6 +20,7 @@ for f in bin/chargaze share/man/man1/chargaze.1 \
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/chargaze" ] || fail "bin/chargaze is not executable"
+[ -x "$prefix/libexec/chargaze/chargaze-viewer" ] || fail "libexec/chargaze/chargaze-viewer is not installed"
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
@@ -44,6 +45,11 @@ png=$prefix/share/icons/hicolor/48x48/apps/$id.png
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/chargaze" --version) ||
   fail "the installed program fails on --version"
 [ "$version" = "Chargaze V1.82" ] || fail "--version printed '$version'"
+# For a window it becomes the installed viewer program, which is the one that says there is no display.
+refusal=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/chargaze" 2>&1 >/dev/null) &&
+  fail "the installed program started without a display"
+grep -q '^chargaze: no display to show the viewer on' <<<"$refusal" ||
+  fail "the installed program did not reach the viewer: $refusal"
 
 # The manual page formats without a warning and describes every option that --help lists.
 manual=$prefix/share/man/man1/chargaze.1
