@@ -48,4 +48,3 @@ std::optional<int> parseGlyphHeight(const QString& text);
 std::optional<std::uint32_t> parseFirstCode(const QString& text);
 // A glyph count: decimal digits giving 1 or more.
 std::optional<int> parseGlyphCount(const QString& text);
-
