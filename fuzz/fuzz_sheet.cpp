@@ -14,7 +14,7 @@
 #include "codec/dib_encoder.h"
 #include "core/colour.h"
 #include "core/geometry.h"
-#include "inspector/hit_test.h"
+#include "inspector/glyph_pick.h"
 #include "platform/image_store.h"
 #include "raster/image_scale.h"
 #include "raster/sheet_raster.h"
@@ -148,8 +148,7 @@ void checkLayout(const Case& c, int plainHeight) {
     expect(scrollerWidth(z, g) == viewWidth(z, g) + 18, "scroller width", z, g);
     expect(scrollStepFor(z, g, 8) == (g ? 9 : 8) * z, "scroll step", z, g);
     const int zoomedHeight = (plainHeight + (plainHeight / 8 + 1) * g) * z;
-    expect(maxScrollFor(plainHeight, z, g, 8) == std::max(0, zoomedHeight - viewHeight(z, g, 8)),
-           "max scroll", plainHeight, z, g);
+    expect(sheetHeightFor(plainHeight, g, 8) * z == zoomedHeight, "zoomed sheet height", plainHeight, z, g);
 }
 
 // The cell the hit test must pick: per axis, the cell whose span holds the coordinate, or the nearest one

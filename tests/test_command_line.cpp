@@ -6,7 +6,6 @@
 #include "app/command_line.h"
 #include "app/display_guard.h"
 #include "app/viewer_start.h"
-#include "core/failure_injection.h"
 #include "pixel_model.h"
 
 #include <QProcess>
@@ -237,12 +236,10 @@ void TestCommandLine::displayFlagsAtStart() {
     const CommandLine commandLine = parseCommandLine(QStringList{"chargaze"} + flags + QStringList{path});
     QVERIFY2(commandLine.run, qPrintable(commandLine.err));
     // The options are in force before the first drawing, so the sheet is drawn once: start-up in them takes
-    // as many pictures as start-up at the same zoom in none of them.
-    const long before = requestsMade(Resource::picture);
-    { const ViewerFixture plain(parseCommandLine({"chargaze", "--zoom", QString::number(zoom), path})); }
-    const long plainPictures = requestsMade(Resource::picture) - before;
+    // as many sheet pictures as start-up at the same zoom in none of them.
+    const ViewerFixture plain(parseCommandLine({"chargaze", "--zoom", QString::number(zoom), path}));
     ViewerFixture viewer(commandLine);
-    QCOMPARE(requestsMade(Resource::picture) - before - plainPictures, plainPictures);
+    QCOMPARE(viewer.platform.images.picturesKept(sheetImage), plain.platform.images.picturesKept(sheetImage));
     const ViewerState& state = viewer.state;
     const Platform& platform = viewer.platform;
 

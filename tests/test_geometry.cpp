@@ -2,6 +2,8 @@
 // under a point and the bytes of a glyph; the same for glyphs of 1 to 32 rows, with the scroll position
 // kept across zoom and grid changes and the inspector's magnification.
 #include "core/geometry.h"
+#include "geometry_model.h"
+#include "rom/rom_loader.h"
 
 #include <QTest>
 
@@ -108,7 +110,11 @@ void TestGeometry::sheetSize() {
     QFETCH(int, heightWithGrid);
     QFETCH(QList<int>, maxScroll);
 
-    QCOMPARE(romSize / 32, plainHeight);
+    // A ROM of romSize bytes, held as a load holds it, has one pixel row for every whole 32 bytes.
+    ViewerState held;
+    holdRom(held, std::vector<std::uint8_t>(std::size_t(romSize)), 0);
+    QCOMPARE(held.romSize, romSize);
+    QCOMPARE(held.plainHeight, plainHeight);
     QCOMPARE(sheetHeightFor(plainHeight, 0, 8), heightWithoutGrid);
     QCOMPARE(sheetHeightFor(plainHeight, 1, 8), heightWithGrid);
     QCOMPARE(maxScrollFor(plainHeight, 1, 0, 8), maxScroll[0]);

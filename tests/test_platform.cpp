@@ -49,14 +49,19 @@ QImage patternImage(int width, int height) {
 
 Colour pixel(const QImage& image, int x, int y) { return colourOfPixel(image.pixel(x, y)); }
 
+// A pixel of a stored image as the view is given it; black where there is none.
+Colour storedPixel(const ImageStore& store, int id, int x, int y) {
+    const QImage* pixels = store.handle(id);
+    if (!pixels || !pixels->rect().contains(x, y)) return {};
+    return colourOfPixel(pixels->pixel(x, y));
+}
+
 // The pixels of the drawn image that are not black.
 PointSet inked(ImageStore& store, int id) {
     PointSet points;
-    store.startDrawing(id);
     for (int y = 0; y < store.height(id); ++y)
         for (int x = 0; x < store.width(id); ++x)
-            if (store.readPixel(x, y) != Colour{}) points.insert({x, y});
-    store.stopDrawing();
+            if (storedPixel(store, id, x, y) != Colour{}) points.insert({x, y});
     return points;
 }
 
@@ -132,9 +137,7 @@ void TestPlatform::createIsBlackAndReplaces() {
     QCOMPARE(store.height(sheetImage), 5);
     QCOMPARE(store.handle(sheetImage)->format(), QImage::Format_RGB32);
     store.replaceColour(sheetImage, Colour{}, red);
-    store.startDrawing(sheetImage);
-    QCOMPARE(store.readPixel(6, 4), red);
-    store.stopDrawing();
+    QCOMPARE(storedPixel(store, sheetImage, 6, 4), red);
     // Creating under the same number starts afresh: new size, all black.
     store.create(sheetImage, 3, 2);
     QCOMPARE(store.width(sheetImage), 3);
@@ -258,13 +261,10 @@ void TestPlatform::exactColoursKept() {
     store.store(glyphImage, finished);
     store.store(sheetImage, finished);
     store.replaceColour(sheetImage, backgroundBlue, colour);
-    store.startDrawing(glyphImage);
-    QCOMPARE(store.readPixel(3, 2), colour);
-    QCOMPARE(store.readPixel(2, 2), backgroundBlue);
-    store.startDrawing(sheetImage);
-    QCOMPARE(store.readPixel(1, 0), colour);
-    QCOMPARE(store.readPixel(3, 2), colour);
-    store.stopDrawing();
+    QCOMPARE(storedPixel(store, glyphImage, 3, 2), colour);
+    QCOMPARE(storedPixel(store, glyphImage, 2, 2), backgroundBlue);
+    QCOMPARE(storedPixel(store, sheetImage, 1, 0), colour);
+    QCOMPARE(storedPixel(store, sheetImage, 3, 2), colour);
     QCOMPARE(pixel(*store.handle(glyphImage), 3, 2), colour);
     QCOMPARE(pixel(*store.handle(sheetImage), 1, 0), colour);
 }
@@ -307,22 +307,20 @@ void TestPlatform::missingImagesDoNothing() {
     // No crop into a number outside the table.
     store.crop(glyphImage, imageCount, 0, 0, 2, 2);
     QVERIFY(!store.exists(imageCount));
-    // Recolouring a missing image makes none, and reading it reads nothing, not another image.
+    // Recolouring a missing image makes none and touches no other image.
     store.replaceColour(sheetImage, Colour{}, red);
     store.replaceColour(imageCount, Colour{}, red);
     QVERIFY(!store.exists(sheetImage));
+    QVERIFY(!store.handle(sheetImage));
     store.replaceColour(glyphImage, Colour{}, red);
-    store.startDrawing(sheetImage);
-    QCOMPARE(store.readPixel(1, 1), Colour{});
-    store.stopDrawing();
-    // Reading stops when its image is freed, even once another picture is stored under the number.
-    store.startDrawing(glyphImage);
-    QCOMPARE(store.readPixel(1, 1), red);
+    QCOMPARE(storedPixel(store, glyphImage, 1, 1), red);
+    // A picture stored under a freed number is that picture, nothing of the one before.
     store.free(glyphImage);
+    QVERIFY(!store.handle(glyphImage));
     QImage again(3, 3, QImage::Format_RGB32);
-    again.fill(packedPixel(red));
+    again.fill(packedPixel(backgroundBlue));
     store.store(glyphImage, again);
-    QCOMPARE(store.readPixel(1, 1), Colour{});
+    QCOMPARE(storedPixel(store, glyphImage, 1, 1), backgroundBlue);
 }
 
 void TestPlatform::dibBytes_data() {

@@ -2,6 +2,7 @@
 // compared with a slow pixel-by-pixel model; the sheet the viewer shows after loading; a real console
 // font; and the window, scroller and image sizes that the layout gives.
 #include "console_fonts.h"
+#include "geometry_model.h"
 #include "pixel_model.h"
 #include "viewer_fixture.h"
 

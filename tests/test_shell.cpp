@@ -431,7 +431,7 @@ void TestShell::inspectorCloseBoxClosesOnlyIt() {
     QVERIFY(v.platform.widget(mainWindow)->isVisible());
 }
 
-// Unknown commands, other gadgets, right clicks and the double-click report leave everything as it was.
+// Unknown commands, other gadgets and buttons other than the left leave everything as it was.
 void TestShell::ignoredEvents() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
@@ -439,12 +439,17 @@ void TestShell::ignoredEvents() {
     v.platform.postEvent(MenuEvent{CmdAbout + 1});
     v.platform.postEvent(MenuEvent{-1});
     v.platform.postEvent(MenuEvent{1000});
-    v.platform.postEvent(GadgetEvent{sheetView, GadgetAction::RightClick, 40, 40});
-    v.platform.postEvent(GadgetEvent{sheetView, GadgetAction::DoubleClick, 40, 40});
-    v.platform.postEvent(GadgetEvent{sheetScroller, GadgetAction::LeftClick, 40, 40});
-    v.platform.postEvent(GadgetEvent{glyphView, GadgetAction::LeftClick, 40, 40});
+    v.platform.postEvent(GadgetEvent{0, 40, 40});
+    v.platform.postEvent(GadgetEvent{glyphView, 40, 40});
     v.platform.postEvent(CloseEvent{7});
     v.handleEvents();
+    // A right click and a double click on the sheet are not reported at all.
+    ImageView* view = v.platform.imageView(sheetView);
+    QVERIFY(view);
+    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(40, 40));
+    QTest::mouseDClick(view, Qt::RightButton, {}, QPoint(40, 40));
+    QTest::mousePress(view, Qt::MiddleButton, {}, QPoint(40, 40));
+    QVERIFY(!v.platform.hasEvent());
     QVERIFY(!v.platform.windowExists(inspectorWindow));
     QCOMPARE(v.state.pickX, 0);
     QCOMPARE(v.state.pickY, 0);
@@ -453,6 +458,11 @@ void TestShell::ignoredEvents() {
     QCOMPARE(v.sheet(), sheet);
     QCOMPARE(v.state.zoom, 2);
     QCOMPARE(v.state.background, backgroundBlue);
+    // The same view does report a left press.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(40, 40));
+    const std::optional<Event> left = v.platform.takeEvent();
+    QVERIFY(left && std::holds_alternative<GadgetEvent>(*left));
+    QCOMPARE(std::get<GadgetEvent>(*left).gadget, int(sheetView));
 }
 
 void TestShell::clicksIgnoredWithoutGlyphRows_data() {

@@ -62,8 +62,7 @@ QString describe(const SoakEvent& e, const std::vector<RomFile>& files) {
     case Kind::Menu: return QStringLiteral("menu %1 (colour answer %2)").arg(e.a).arg(e.b);
     case Kind::Open:
         return e.a < 0 ? QStringLiteral("open, cancelled") : QStringLiteral("open %1").arg(files[e.a].name);
-    case Kind::Click:
-        return QStringLiteral("gadget %1 action %2 at %3,%4").arg(e.a).arg(e.b).arg(e.x).arg(e.y);
+    case Kind::Click: return QStringLiteral("gadget %1 at %2,%3").arg(e.a).arg(e.x).arg(e.y);
     case Kind::Wheel: return QStringLiteral("wheel %1 on target %2").arg(e.b).arg(e.a);
     case Kind::Drag: return QStringLiteral("scroll thumb to %1").arg(e.a);
     case Kind::CloseInspector: return QStringLiteral("close box of the inspector");
@@ -159,10 +158,9 @@ class Soak {
         }
         case Kind::Click:
             counts_.inspectorOpenings += !inspectorOpen(p);
-            dispatch(s, p, GadgetEvent{e.a, GadgetAction(e.b), e.x, e.y});
+            dispatch(s, p, GadgetEvent{e.a, e.x, e.y});
             counts_.inspectorOpenings -= !inspectorOpen(p);
-            if (e.a == sheetView && e.b == int(GadgetAction::LeftClick) && s.plainHeight != 0 &&
-                !inspectorOpen(p))
+            if (e.a == sheetView && s.plainHeight != 0 && !inspectorOpen(p))
                 return QStringLiteral("a left click on the sheet did not open the inspector");
             break;
         case Kind::Wheel: {
@@ -372,7 +370,6 @@ SoakEvent nextEvent(Random& r, const Platform& p, int fileCount) {
     } else if (roll < 70) {
         e.kind = Kind::Click;
         e.a = r.below(10) == 0 ? r.below(3) : int(sheetView);
-        e.b = r.below(6) == 0 ? r.between(1, 2) : 0;
         e.x = r.between(-3, width + 3);
         e.y = r.between(-3, height + 3);
     } else if (roll < 86) {
@@ -473,8 +470,7 @@ class SoakTest : public QObject {
             dialogs.openRequests.clear(); // what the dialog was asked is not part of the heap measured
             dialogs.openAnswers = {paths[std::size_t(i) % paths.size()]};
             dispatchMenu(state, platform, CmdOpen);
-            dispatch(state, platform,
-                     GadgetEvent{sheetView, GadgetAction::LeftClick, 40 + i % 300, 20 + i % 900});
+            dispatch(state, platform, GadgetEvent{sheetView, 40 + i % 300, 20 + i % 900});
             QCoreApplication::processEvents(); // as the loop does between two events
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };

@@ -1,5 +1,6 @@
 // "1:1", "2:1" and the grid switch: the same character row stays on top, the layout fits the new
 // geometry, a zoom change rescales the picture already drawn, and the menu mirrors the state.
+#include "geometry_model.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"

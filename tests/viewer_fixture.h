@@ -237,9 +237,7 @@ struct ViewerFixture {
     // A key of the main window's key table, as the loop hands its event over.
     void press(int commandId) { dispatch(state, platform, KeyEvent{commandId}); }
     // A left click on the sheet view at a point of the view (zoomed sheet coordinates).
-    void click(int x, int y) {
-        dispatch(state, platform, GadgetEvent{sheetView, GadgetAction::LeftClick, x, y});
-    }
+    void click(int x, int y) { dispatch(state, platform, GadgetEvent{sheetView, x, y}); }
 
     // A copy of an image's pixels; null when the image does not exist.
     QImage image(int id) const {

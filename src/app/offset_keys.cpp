@@ -5,7 +5,7 @@
 #include "app/key_table.h"
 #include "app/window_moves.h"
 #include "core/commands.h"
-#include "inspector/hit_test.h"
+#include "inspector/glyph_pick.h"
 #include "platform/windowing.h"
 
 namespace {
@@ -23,7 +23,7 @@ QString goToRefusal(const QString& text, std::int64_t fileSize) {
             .arg(typed);
     if (*offset > 0 && *offset >= fileSize)
         return QStringLiteral("0x%1 lies past the end of the file (%2 bytes).")
-            .arg(hexOffset(*offset))
+            .arg(hex5(*offset))
             .arg(fileSize);
     return {};
 }
@@ -34,7 +34,7 @@ void goToKey(ViewerState& s, Platform& p) {
     const std::optional<QString> text =
         p.dialogs().askText(p.widget(mainWindow), goToTitle,
                             QStringLiteral("Offset (decimal, 0x hexadecimal, or auto for the best font):"),
-                            QStringLiteral("0x") + hexOffset(s.romOffset),
+                            QStringLiteral("0x") + hex5(s.romOffset),
                             [fileSize](const QString& typed) { return goToRefusal(typed, fileSize); });
     if (!text) return;
     const QString typed = text->trimmed();

@@ -25,7 +25,8 @@ void startUp(ViewerState& s, Platform& p) {
     });
     applyMenuTable(p);
     applyKeyTable(p);
-    p.resizeWindow(mainWindow, startWidth, p.menuBarHeight() + startHeight);
+    p.resizeWindow(mainWindow, startWidth,
+                   windowHeight(s.zoom, s.gridOn, p.menuBarHeight(), s.glyphHeight()));
     p.images.create(sheetImage, startSheetWidth, startHeight);
     p.createScroller(mainWindow, startWidth, startHeight, startSheetWidth, startHeight,
                      scrollStepFor(s.zoom, s.gridOn, s.glyphHeight()));
@@ -45,8 +46,7 @@ void runMenuCommand(ViewerState& s, Platform& p, int commandId) {
 
 void handle(ViewerState& s, Platform& p, const Event& event) {
     if (const auto* gadget = std::get_if<GadgetEvent>(&event)) {
-        if (gadget->gadget == sheetView && gadget->action == GadgetAction::LeftClick && s.plainHeight != 0)
-            pickGlyph(s, p, Point{gadget->x, gadget->y});
+        if (gadget->gadget == sheetView && s.plainHeight != 0) pickGlyph(s, p, Point{gadget->x, gadget->y});
     } else if (const auto* menu = std::get_if<MenuEvent>(&event)) {
         runMenuCommand(s, p, menu->commandId);
     } else if (const auto* close = std::get_if<CloseEvent>(&event)) {

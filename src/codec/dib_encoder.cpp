@@ -1,12 +1,6 @@
 #include "codec/dib_encoder.h"
 
-namespace {
-
-QImage asRgb32(const QImage& image) {
-    return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
-} // namespace
+#include "core/picture_memory.h"
 
 QByteArray encodeDib(const QImage& image, int bands) {
     if (image.isNull()) return {};

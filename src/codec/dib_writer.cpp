@@ -91,7 +91,7 @@ bool writeDib(const PixelRows& src, char* out, int bands) {
                           ? std::clamp(bands, 1, std::max(h, 1))
                           : int(std::clamp<qint64>(bytes / (4 << 20), 1, std::min(usableCores(), 8)));
     return runBands(count, [&](int band) {
-        const int first = int(qint64(h) * band / count), end = int(qint64(h) * (band + 1) / count);
+        const auto [first, end] = bandRows(h, band, count);
         if (src.needsRowMemory()) allocationCheckpoint(Resource::band);
         std::vector<std::uint32_t> scratch(src.drawn ? std::size_t(src.width) : 0),
             zoomed(src.zoom > 1 ? std::size_t(w) : 0);

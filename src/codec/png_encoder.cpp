@@ -1,6 +1,7 @@
 #include "codec/png_encoder.h"
 
 #include "core/failure_injection.h"
+#include "core/picture_memory.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -23,8 +24,7 @@ QByteArray writeTrueColourPng(const QImage& image) {
 QByteArray encodePng(const QImage& image, int bands) {
     if (image.isNull()) return {};
     try {
-        const QImage rgb =
-            image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        const QImage rgb = asRgb32(image);
         if (rgb.isNull()) return {};
         if (const auto palette = encodePalettePng(rowsOfImage(rgb), bands)) return *palette;
         return writeTrueColourPng(rgb);

@@ -88,15 +88,9 @@ std::vector<std::uint32_t> coloursOfRows(const PixelRows& src, int first, int en
     return colours;
 }
 
-struct RowRange {
-    int first = 0;
-    int end = 0;
-};
-
 std::vector<RowRange> splitRows(int height, int bands) {
     std::vector<RowRange> ranges(static_cast<std::size_t>(bands));
-    for (int i = 0; i < bands; ++i)
-        ranges[std::size_t(i)] = {int(qint64(height) * i / bands), int(qint64(height) * (i + 1) / bands)};
+    for (int i = 0; i < bands; ++i) ranges[std::size_t(i)] = bandRows(height, i, bands);
     return ranges;
 }
 

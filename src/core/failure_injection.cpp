@@ -16,7 +16,6 @@ struct Plan {
 // Bands ask from several threads at once. Without a plan the answer is one relaxed load.
 struct Plans {
     std::array<std::atomic<bool>, resourceCount> armed{};
-    std::array<std::atomic<long>, resourceCount> requests{};
     std::array<Plan, resourceCount> plans{};
     std::mutex mutex;
 };
@@ -47,7 +46,6 @@ void stopFailing() {
 bool injectedFailure(Resource resource) {
     Plans& all = plans();
     const auto i = std::size_t(resource);
-    all.requests[i].fetch_add(1, std::memory_order_relaxed);
     if (!all.armed[i].load(std::memory_order_relaxed)) return false;
     const std::lock_guard lock(all.mutex);
     Plan& plan = all.plans[i];
@@ -59,5 +57,3 @@ bool injectedFailure(Resource resource) {
     if (plan.count > 0 && --plan.count == 0) all.armed[i].store(false);
     return true;
 }
-
-long requestsMade(Resource resource) { return plans().requests[std::size_t(resource)].load(); }

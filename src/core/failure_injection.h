@@ -12,8 +12,6 @@ void failNext(Resource resource, int count, int after = 0);
 void stopFailing();
 // Whether this request fails; a failure that was asked for is used up by it.
 bool injectedFailure(Resource resource);
-// How many requests for the resource were made so far, failed or not: a test counts what an action takes.
-long requestsMade(Resource resource);
 // Throws std::bad_alloc when this request fails, as the allocation it stands before would.
 inline void allocationCheckpoint(Resource resource) {
     if (injectedFailure(resource)) throw std::bad_alloc();

@@ -72,9 +72,6 @@ constexpr Cell cellAt(Point p, int zoom, int gridOn, int glyphHeight) {
 constexpr int glyphIndex(Cell c) { return glyphsPerRow * c.row + c.column; }
 // Where the glyph's bytes start in romData.
 constexpr int glyphOffset(Cell c, int glyphHeight) { return glyphIndex(c) * glyphHeight; }
-constexpr Cell cellOfGlyph(int glyph) { return {glyph % glyphsPerRow, glyph / glyphsPerRow}; }
-// The largest scroll position: the zoomed sheet's height less the view's, or 0.
-int maxScrollFor(int plainHeight, int zoom, int gridOn, int glyphHeight);
 
 // The scroll position after a zoom change to newZoom, or after switching the grid to newGridOn. The top of
 // cell row r lies at glyphHeight * zoom * r without the grid and one zoomed line further per row with it,

@@ -2,7 +2,19 @@
 // Work split into bands, run on Qt's thread pool (no more threads than the process may run on) and on the
 // calling thread, which takes every band that no worker has taken: a worker that never starts costs speed,
 // never the result.
+#include <cstdint>
 #include <functional>
+
+// Rows first to end - 1 of a picture.
+struct RowRange {
+    int first = 0;
+    int end = 0;
+};
+// The rows of band `band` of `count` over `rows` rows: the bands cover every row once, in order, as even
+// as whole rows allow.
+constexpr RowRange bandRows(int rows, int band, int count) {
+    return {int(std::int64_t(rows) * band / count), int(std::int64_t(rows) * (band + 1) / count)};
+}
 
 // Lets an encoder choose its band count from the picture's size and the cores the process may use.
 constexpr int automaticBands = 0;

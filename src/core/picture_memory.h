@@ -10,5 +10,10 @@
 
 // An RGB32 picture whose pixels are not yet written; a null one when its memory cannot be had.
 QImage newPicture(int width, int height);
+// The picture as RGB32: itself, shared, when it is already, else a converted copy (null when that cannot be
+// had).
+inline QImage asRgb32(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+}
 // Takes a picture that is no longer wanted; a large one nobody else holds is kept for reuse.
 void recyclePicture(QImage&& picture);

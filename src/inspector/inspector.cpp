@@ -1,7 +1,7 @@
 #include "inspector/inspector.h"
 
+#include "inspector/glyph_pick.h"
 #include "inspector/glyph_picture.h"
-#include "inspector/hit_test.h"
 #include "inspector/inspector_placement.h"
 #include "platform/windowing.h"
 
@@ -9,8 +9,10 @@ namespace {
 
 // The picture and the status both follow the pick: a move of the file's window changes the bytes of a cell.
 void showPicked(ViewerState& s, Platform& p) {
-    showGlyph(s, p, s.pickX + s.gridOn * s.zoom, s.pickY + s.gridOn * s.zoom);
-    const std::int64_t offset = fileOffsetOf(pickedCell(s).cell, s.romOffset, s.glyphHeight());
+    const Cell cell = pickedCell(s).cell;
+    const Point glyph = glyphOrigin(cell, s.zoom, s.gridOn, s.glyphHeight());
+    showGlyph(s, p, glyph.x, glyph.y);
+    const std::int64_t offset = fileOffsetOf(cell, s.romOffset, s.glyphHeight());
     p.setStatusText(inspectorStatus, glyphStatusText(offset, s.glyphHeight(), glyphStride(s.layout)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "codec/dib_encoder.h"
 #include "codec/png_encoder.h"
+#include "core/picture_memory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -59,8 +60,7 @@ class PictureMimeData : public QMimeData {
 std::unique_ptr<QMimeData> pictureMimeData(const QImage& image) {
     if (image.isNull()) return nullptr;
     try {
-        const QImage picture =
-            image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        const QImage picture = asRgb32(image);
         // The largest encoding's memory is taken now: a copy that cannot have it changes nothing.
         QByteArray bmpMemory = reserveBmp(picture);
         if (picture.isNull() || bmpMemory.isEmpty()) return nullptr;

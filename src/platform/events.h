@@ -6,15 +6,13 @@
 #include <variant>
 #include <vector>
 
-enum class GadgetAction { LeftClick, RightClick, DoubleClick };
-
 struct MenuEvent {
     int commandId = 0;
 };
 
+// A left click on an image view.
 struct GadgetEvent {
     int gadget = 0;
-    GadgetAction action = GadgetAction::LeftClick;
     // Where the button went down, in the gadget's own pixels (for the sheet view: zoomed sheet
     // coordinates, both scroll offsets included).
     int x = 0;

@@ -24,7 +24,6 @@ bool madeAsAsked(const QImage& pixels, int width, int height) {
 } // namespace
 
 void ImageStore::keep(int id, QImage pixels, int width, int height) {
-    if (drawing_ == id) drawing_ = -1;
     drop(id);
     ++kept_[id];
     if (madeAsAsked(pixels, width, height)) images_[id] = Stored{std::move(pixels), width, height};
@@ -42,7 +41,6 @@ bool ImageStore::exists(int id) const { return validId(id) && images_[id].has_va
 
 void ImageStore::free(int id) {
     if (!exists(id)) return;
-    if (drawing_ == id) drawing_ = -1;
     drop(id);
 }
 
@@ -82,21 +80,8 @@ void ImageStore::crop(int source, int dest, int x, int y, int width, int height)
 void ImageStore::store(int id, QImage pixels) {
     if (!validId(id)) return;
     const int w = pixels.width(), h = pixels.height();
-    if (pixels.format() != QImage::Format_RGB32) pixels = pixels.convertToFormat(QImage::Format_RGB32);
+    pixels = asRgb32(pixels);
     keep(id, std::move(pixels), w, h);
-}
-
-void ImageStore::startDrawing(int id) {
-    if (exists(id)) drawing_ = id;
-}
-
-void ImageStore::stopDrawing() { drawing_ = -1; }
-
-Colour ImageStore::readPixel(int x, int y) const {
-    if (drawing_ < 0 || !images_[drawing_]) return {};
-    const Stored& s = *images_[drawing_];
-    if (s.pixels.isNull() || x < 0 || y < 0 || x >= s.width || y >= s.height) return {};
-    return colourOfPixel(reinterpret_cast<const std::uint32_t*>(s.pixels.constScanLine(y))[x]);
 }
 
 void ImageStore::drop(int id) {
@@ -132,8 +117,8 @@ void ImageStore::replaceColour(int id, Colour from, Colour to) {
         // Locals only: a store through `line` may alias any unsigned the closure holds, which would stop
         // the vectoriser.
         const std::uint32_t replaced = a, by = b;
-        const int columns = width, first = int(qint64(height) * band / bands);
-        const int end = int(qint64(height) * (band + 1) / bands);
+        const int columns = width;
+        const auto [first, end] = bandRows(height, band, bands);
         for (int y = first; y < end; ++y) {
             const auto* in = reinterpret_cast<const std::uint32_t*>(inBits + y * inStride);
             auto* line = reinterpret_cast<std::uint32_t*>(outBits + y * outStride);

@@ -24,11 +24,6 @@ class ImageStore {
     // Puts a finished picture under the number, replacing what was there.
     void store(int id, QImage pixels);
 
-    // Reading pixels back: start on one image, read, stop.
-    void startDrawing(int id);
-    void stopDrawing();
-    Colour readPixel(int x, int y) const;
-
     // What an image view is given: the stored pixels, or null when no image is stored.
     const QImage* handle(int id) const;
     // Every pixel of exactly `from` becomes `to`; no other pixel changes. A picture a copy still shares is
@@ -53,5 +48,4 @@ class ImageStore {
 
     std::array<std::optional<Stored>, imageCount> images_;
     std::array<int, imageCount> kept_{};
-    int drawing_ = -1;
 };

@@ -30,13 +30,6 @@ void ImageView::paintEvent(QPaintEvent* event) {
 
 void ImageView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && onClick_) onClick_(GadgetAction::LeftClick, at);
-    else if (event->button() == Qt::RightButton && onClick_) onClick_(GadgetAction::RightClick, at);
-    event->accept();
-}
-
-void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onClick_)
-        onClick_(GadgetAction::DoubleClick, event->position().toPoint());
+    if (event->button() == Qt::LeftButton && onClick_) onClick_(at);
     event->accept();
 }

@@ -1,14 +1,12 @@
 #pragma once
 // A widget that paints an image 1:1 from its top-left corner, pixel for pixel at any device pixel ratio,
-// and reports mouse presses with their position.
-#include "platform/events.h"
-
+// and reports left presses with their position; other buttons and double clicks mean nothing here.
 #include <QWidget>
 #include <functional>
 
 class ImageView : public QWidget {
   public:
-    using ClickHandler = std::function<void(GadgetAction, QPoint)>;
+    using ClickHandler = std::function<void(QPoint)>;
 
     explicit ImageView(QWidget* parent = nullptr);
     using Source = std::function<const QImage*()>;
@@ -21,7 +19,6 @@ class ImageView : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     Source source_;

@@ -1,64 +1,14 @@
 #include "platform/top_windows.h"
 
 #include "platform/object_ids.h"
+#include "platform/reporting_window.h"
 #include "platform/x11_window.h"
 
-#include <QCloseEvent>
-#include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMimeData>
 #include <QScreen>
-#include <QUrl>
-
-namespace {
-
-// The first local file among dropped URLs; empty when there is none, so the drop is refused.
-QString droppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return {};
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (!QFileInfo(path).isDir()) return path;
-    }
-    return {};
-}
-
-// The viewer decides what closes, so the close box only reports the request.
-class TopWindow : public QMainWindow {
-  public:
-    TopWindow(EventQueue& events, int id) : events_(events), id_(id) {}
-
-  protected:
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();
-        events_.post(CloseEvent{id_});
-    }
-    void dragEnterEvent(QDragEnterEvent* event) override { acceptFileDrag(event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { acceptFileDrag(event); }
-    void dropEvent(QDropEvent* event) override {
-        const QString path = droppedFile(event->mimeData());
-        if (path.isEmpty()) {
-            event->ignore();
-            return;
-        }
-        event->acceptProposedAction();
-        events_.post(DropEvent{path});
-    }
-
-  private:
-    static void acceptFileDrag(QDropEvent* event) {
-        if (droppedFile(event->mimeData()).isEmpty()) event->ignore();
-        else event->acceptProposedAction();
-    }
-
-    EventQueue& events_;
-    int id_;
-};
-
-} // namespace
+#include <QWidget>
 
 TopWindows::TopWindows(EventQueue& events) : events_(events) {}
 
@@ -67,7 +17,7 @@ TopWindows::~TopWindows() = default;
 void TopWindows::open(int id, int x, int y, int innerWidth, int innerHeight, const QString& title,
                       bool centred) {
     if (exists(id)) return;
-    auto window = std::make_unique<TopWindow>(events_, id);
+    auto window = std::make_unique<ReportingWindow>(events_, id);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setAcceptDrops(id == mainWindow);
@@ -165,4 +115,41 @@ QWidget* TopWindows::newClientArea(int id) {
     auto* area = new QWidget(holder);
     holder->setCentralWidget(area);
     return area;
+}
+
+// The frames on the screen: their margins, moving them and the screen area windows may use.
+std::optional<QMargins> TopWindows::knownFrameMargins(int id) const {
+    QWidget* framed = window(id);
+    if (!framed) return std::nullopt;
+    if (framed->isVisible()) {
+        const QRect frame = framed->frameGeometry(), inner = framed->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    }
+    if (const std::optional<QMargins> asked = askFrameExtents(framed)) return *asked;
+    // Every window of the viewer has the same title bar and border, so a shown one tells the frame of the
+    // others.
+    for (const auto& entry : windows_)
+        if (entry.first != id && entry.second.window->isVisible()) return knownFrameMargins(entry.first);
+    return std::nullopt;
+}
+
+QMargins TopWindows::frameMargins(int id) const { return knownFrameMargins(id).value_or(QMargins()); }
+
+void TopWindows::moveFrame(int id, int x, int y) {
+    QWidget* placed = window(id);
+    if (!placed) return;
+    // Placed by its client area where the frame is known: a position given for the frame is read by the
+    // toolkit as the frame's or the client's depending on whether it has made the native window yet.
+    // Where the frame is not known, the toolkit is left to put the frame there as well as it can.
+    const std::optional<QMargins> frame = knownFrameMargins(id);
+    if (!frame) placed->move(x, y);
+    else placed->setGeometry(QRect(QPoint(x + frame->left(), y + frame->top()), placed->size()));
+}
+
+QRect TopWindows::availableArea(int id) const {
+    const QWidget* shown = window(id);
+    const QScreen* screen = shown ? shown->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }

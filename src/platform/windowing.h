@@ -7,8 +7,8 @@
 #include "platform/event_queue.h"
 #include "platform/events.h"
 #include "platform/file_watch.h"
+#include "platform/gadget_views.h"
 #include "platform/image_store.h"
-#include "platform/image_views.h"
 #include "platform/keys.h"
 #include "platform/menus.h"
 #include "platform/message_hook.h"
@@ -146,7 +146,6 @@ class Platform {
 
     // The file on disk whose changes post a FileChangedEvent; one at a time.
     void watchFile(const QString& path) { fileWatch_.watch(path); }
-    void stopWatchingFile() { fileWatch_.stop(); }
     QString watchedFile() const { return fileWatch_.path(); }
 
     // The message hook of one window: sees every wheel turn over that window and its children outside
@@ -166,7 +165,7 @@ class Platform {
     // Last, so it is stopped first: its work may still post to the queue until then.
     BackgroundWork background_{events_};
     Scroller scroller_;
-    ImageViews views_{images, events_};
+    GadgetViews views_{images, events_};
     StatusBars statusBars_;
     WheelRouting wheel_{windows_, scroller_};
     FileWatch fileWatch_{events_};

@@ -67,8 +67,7 @@ QImage scaled(const QImage& source, int width, int height) {
         if (!black.isNull()) black.fill(0xFF000000u);
         return black;
     }
-    const QImage src =
-        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    const QImage src = asRgb32(source);
     if (src.isNull()) return src;
     if (width % src.width() == 0 && height % src.height() == 0 &&
         width / src.width() == height / src.height())

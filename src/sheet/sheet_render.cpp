@@ -24,7 +24,7 @@ void drawSheet(ViewerState& s, Platform& p) {
 void layOut(ViewerState& s, Platform& p) {
     const int width = scrollerWidth(s.zoom, s.gridOn);
     const int height = viewHeight(s);
-    p.resizeWindow(mainWindow, width, height + p.menuBarHeight());
+    p.resizeWindow(mainWindow, width, windowHeight(s.zoom, s.gridOn, p.menuBarHeight(), s.glyphHeight()));
     p.resizeScroller(width, height);
     p.images.resize(sheetImage, s.sheetWidth * s.zoom, s.sheetHeight * s.zoom);
     p.setInnerHeight(s.sheetHeight * s.zoom);
@@ -39,8 +39,7 @@ void renderSheet(ViewerState& s, Platform& p) {
     layOut(s, p);
 }
 
-int applyLayout(ViewerState& s, Platform& p) {
+void applyLayout(ViewerState& s, Platform& p) {
     if (!p.images.exists(sheetImage) && s.romSize > 0) drawSheet(s, p);
     layOut(s, p);
-    return 0;
 }

@@ -10,9 +10,9 @@
 class ImageView;
 class QWidget;
 
-class ImageViews {
+class GadgetViews {
   public:
-    ImageViews(ImageStore& images, EventQueue& events) : images_(images), events_(events) {}
+    GadgetViews(ImageStore& images, EventQueue& events) : images_(images), events_(events) {}
 
     bool exists(int gadget) const { return view(gadget) != nullptr; }
     // A view at (x, y) in the parent, owned by it; a gadget number already in use makes nothing.

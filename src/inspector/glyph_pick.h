@@ -9,10 +9,9 @@
 // belongs to no cell, picks the nearest cell, so a pick always lies on the sheet.
 Cell pickCell(Point click, int zoom, int gridOn, int plainHeight, int glyphHeight);
 
-// v in upper-case hexadecimal, padded with "0" on the left to 5 digits.
-QString hex5(int value);
-// A file offset as hex5 writes it, with as many digits more as an offset past 0xFFFFF needs.
-QString hexOffset(std::int64_t value);
+// v in upper-case hexadecimal, padded with "0" on the left to 5 digits; an offset past 0xFFFFF (a ROM read
+// from far into its file) gets as many digits as it needs.
+QString hex5(std::int64_t value);
 // "0x00218 - 0x0021F" for the glyphHeight bytes of a glyph that start at a file offset.
 QString byteRangeText(std::int64_t offset, int glyphHeight);
 // What the inspector's status says of a glyph: its byte range over its number counted from the file's

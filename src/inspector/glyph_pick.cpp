@@ -1,4 +1,4 @@
-#include "inspector/hit_test.h"
+#include "inspector/glyph_pick.h"
 
 #include <algorithm>
 
@@ -8,15 +8,12 @@ Cell pickCell(Point click, int zoom, int gridOn, int plainHeight, int glyphHeigh
     return {std::min(at.column, glyphsPerRow - 1), std::min(at.row, lastRow)};
 }
 
-QString hex5(int value) { return hexOffset(std::uint32_t(value)); }
-
-QString hexOffset(std::int64_t value) {
+QString hex5(std::int64_t value) {
     return QStringLiteral("%1").arg(qulonglong(value), 5, 16, QLatin1Char('0')).toUpper();
 }
 
 QString byteRangeText(std::int64_t offset, int glyphHeight) {
-    return QStringLiteral("0x") + hexOffset(offset) + QStringLiteral(" - 0x") +
-           hexOffset(offset + glyphHeight - 1);
+    return QStringLiteral("0x") + hex5(offset) + QStringLiteral(" - 0x") + hex5(offset + glyphHeight - 1);
 }
 
 QString glyphStatusText(std::int64_t offset, int glyphHeight, std::int64_t stride) {
