@@ -1,13 +1,15 @@
 // Every costly operation of the viewer on the largest ROM, in each of the four layouts, side by side with a
 // memset and a memcpy of as many bytes as the picture the operation produces, all measured in one run.
 //
-//   chargaze_bench [--rom-size=N] [--quick] [Google Benchmark flags]
+//   chargaze_bench [--rom-size=N] [--file-size=N] [--quick] [Google Benchmark flags]
 //
 // --quick runs every case once (the smoke test); the table is printed either way.
 #include "app/command_handlers.h"
 #include "app/command_line.h"
+#include "app/font_keys.h"
 #include "app/sheet_export.h"
 #include "app/shell.h"
+#include "app/step_keys.h"
 #include "codec/dib_encoder.h"
 #include "codec/picture_file.h"
 #include "codec/png_encoder.h"
@@ -47,6 +49,9 @@ using Clock = std::chrono::steady_clock;
 
 int romSize = maxRomSize;
 bool quick = false;
+// The file on view holds the largest window and goes on far enough for the font finder, searching it in
+// the background, to keep running while the key steps are timed.
+qint64 fileBytes = qint64(256) << 20;
 
 // The open-file dialog answers with one fixed path; the other dialogs are never asked.
 class FixedPathDialogs : public Dialogs {
@@ -91,8 +96,17 @@ struct Viewer {
         romPath = dir.filePath(QStringLiteral("largest.rom"));
         QFile file(romPath);
         const auto rom = makeRom(romSize);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(reinterpret_cast<const char*>(rom.data()), qint64(rom.size())) != qint64(rom.size())) {
+        bool written =
+            file.open(QIODevice::WriteOnly) &&
+            file.write(reinterpret_cast<const char*>(rom.data()), qint64(rom.size())) == qint64(rom.size());
+        // Random bytes after the ROM, a MiB at a time: what a key step brings into the window, and what the
+        // finder reads.
+        const auto more = makeRom(1 << 20);
+        for (qint64 left = fileBytes - romSize; written && left > 0; left -= qint64(more.size())) {
+            const qint64 n = std::min<qint64>(left, qint64(more.size()));
+            written = file.write(reinterpret_cast<const char*>(more.data()), n) == n;
+        }
+        if (!written) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(romPath));
             std::exit(2);
         }
@@ -162,11 +176,33 @@ void add(const std::string& name, int zoom, int gridOn, qint64 bytes, std::funct
             work();
             st.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         }
+        // A search a case left running would take a core from the cases after it.
+        forgetFonts(viewer->state, viewer->platform);
         QCoreApplication::processEvents();
     }));
 }
 
 template <typename T> void keep(const T& value) { benchmark::DoNotOptimize(value); }
+
+// The longest key step of each layout, without and with the finder at work beside it.
+std::map<std::pair<std::string, bool>, double> worstStep;
+
+void timedStep(const std::function<void()>& step, const std::string& layout, bool finderRunning) {
+    const auto start = Clock::now();
+    step();
+    double& worst = worstStep[{layout, finderRunning}];
+    worst = std::max(worst, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// Hands the finder's reports to the viewer and starts a new search of the file when the last has ended,
+// so one is always under way.
+void keepFinderRunning(ViewerState& s, Platform& p) {
+    QCoreApplication::processEvents();
+    while (const std::optional<Event> event = p.takeEvent()) dispatch(s, p, *event);
+    if (s.found.search != 0) return;
+    forgetFonts(s, p);
+    searchFonts(s, p);
+}
 
 // The encoded picture of a layout, made once: the write is timed without the encoding.
 const QByteArray& encodedOnce(const QImage& picture, PictureFileType type) {
@@ -193,6 +229,13 @@ void registerLayout(int zoom, int gridOn) {
     const int viewW = viewWidth(zoom, gridOn), viewH = viewHeight(zoom, gridOn, defaultGlyphHeight);
 
     add("renderSheet + applyLayout", zoom, gridOn, sheet, nullptr, [&] { renderSheet(s, p); });
+    // A key step: the offset a byte on, then back, each reading the largest window anew and drawing it.
+    const auto step = [&] { stepKey(s, p, s.romOffset == 0 ? KeyByteOn : KeyByteBack); };
+    add("key step", zoom, gridOn, sheet, nullptr,
+        [step, layout = layoutName(zoom, gridOn)] { timedStep(step, layout, false); });
+    add(
+        "key step, finder running", zoom, gridOn, sheet, [&] { keepFinderRunning(s, p); },
+        [step, layout = layoutName(zoom, gridOn)] { timedStep(step, layout, true); });
     add(
         "zoom change", zoom, gridOn, sheet, [&, zoom] { (zoom == 1 ? zoom2Command : zoom1Command)(s, p); },
         [&, zoom] { (zoom == 1 ? zoom1Command : zoom2Command)(s, p); });
@@ -374,6 +417,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a.rfind("--rom-size=", 0) == 0) romSize = std::clamp(std::stoi(a.substr(11)), 32, maxRomSize);
         else if (a == "--quick") quick = true;
+        else if (a.rfind("--file-size=", 0) == 0) fileBytes = std::stoll(a.substr(12));
         else {
             repetitionsGiven |= a.rfind("--benchmark_repetitions", 0) == 0;
             minTimeGiven |= a.rfind("--benchmark_min_time", 0) == 0;
@@ -392,6 +436,8 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&count, args.data());
+    fileBytes = std::max<qint64>(fileBytes, romSize + 256);
+    if (quick) fileBytes = romSize + 256;
     Viewer v;
     viewer = &v;
     std::printf("ROM of %d bytes, run on %d cores (the process's CPU affinity); medians of %s\n", romSize,
@@ -404,6 +450,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     printTable(collector);
+    for (const auto& [key, seconds] : worstStep)
+        if (key.second)
+            std::printf("worst key step with the finder running, %s: %.3f ms (without it: %.3f ms)\n",
+                        key.first.c_str(), seconds * 1e3, worstStep[{key.first, false}] * 1e3);
     viewer = nullptr;
     shutDown(v.state, v.platform);
     return collector.seconds.empty() ? 1 : 0;

@@ -83,14 +83,16 @@ std::optional<FontPlace> fontJumpTarget(const std::vector<FontPlace>& fonts, std
     return std::nullopt;
 }
 
+void searchFonts(ViewerState& s, Platform& p) {
+    if (s.romPath.isEmpty()) return;
+    if (s.found.path != s.romPath || (!s.found.searched && s.found.search == 0)) startSearch(s, p);
+}
+
 void jumpToFont(ViewerState& s, Platform& p, FontJump jump) {
     if (s.romPath.isEmpty()) return;
     if (s.found.path == s.romPath && s.found.searched) return makeJump(s, p, jump);
+    searchFonts(s, p);
     s.found.pending = jump;
-    if (s.found.path != s.romPath || s.found.search == 0) {
-        startSearch(s, p);
-        s.found.pending = jump;
-    }
 }
 
 void nextFontKey(ViewerState& s, Platform& p) { jumpToFont(s, p, FontJump::next); }

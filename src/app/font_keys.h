@@ -20,6 +20,8 @@ constexpr std::int64_t progressShownAbove = std::int64_t(64) << 20;
 std::optional<FontPlace> fontJumpTarget(const std::vector<FontPlace>& fonts, std::int64_t offset,
                                         FontJump jump);
 
+// Starts the one search of the file on view, unless it has been searched or is being searched.
+void searchFonts(ViewerState& state, Platform& platform);
 void nextFontKey(ViewerState& state, Platform& platform);
 void previousFontKey(ViewerState& state, Platform& platform);
 // Goes to the font the jump names, in its glyph height, searching the file first where it has not been.
