@@ -5,11 +5,11 @@ include(GNUInstallDirs)
 set(CHARGAZE_APP_ID io.github.chargaze.Chargaze)
 
 install(TARGETS chargaze RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The viewer program is started by chargaze alone, which finds it from its own folder.
-install(TARGETS chargaze-viewer RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/chargaze)
-file(RELATIVE_PATH viewer_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chargaze)
-set_property(SOURCE src/app/viewer_start.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-             CHARGAZE_VIEWER_FROM_BINDIR="${viewer_from_bindir}")
+# The headless and the viewer program are started by chargaze alone, which finds them from its own folder.
+install(TARGETS chargaze-headless chargaze-viewer RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/chargaze)
+file(RELATIVE_PATH helpers_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/chargaze)
+set_property(SOURCE src/app/helper_programs.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             CHARGAZE_HELPERS_FROM_BINDIR="${helpers_from_bindir}")
 install(FILES ${PROJECT_SOURCE_DIR}/data/chargaze.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${CHARGAZE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

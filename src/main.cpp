@@ -1,18 +1,14 @@
-// The program a user starts: everything that needs no window is done here with Qt Core alone, so an export
-// or a font search loads no widget or display library; for a window it becomes the viewer program.
-#include "app/command_line.h"
-#include "app/headless_modes.h"
-#include "app/viewer_start.h"
+// The program a user starts. It loads nothing of Qt: it hands the command line to the headless program
+// or to the viewer program (see app/helper_programs.h), which then runs in this same process.
+#include "app/helper_programs.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    CommandLine commandLine;
-    if (const auto exitCode = answerWithoutWindow(argc, argv, commandLine)) return *exitCode;
-    QString err;
-    startViewer(viewerArguments(std::vector<std::string>(argv, argv + argc), commandLine), err);
-    std::fputs(err.toLocal8Bit().constData(), stderr);
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const char* next = mayEndWithoutWindow(arguments) ? headlessProgramName : viewerProgramName;
+    std::fputs(startHelper(next, arguments).c_str(), stderr);
     return 1;
 }

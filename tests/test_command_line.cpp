@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/display_guard.h"
+#include "app/helper_programs.h"
 #include "app/viewer_start.h"
 #include "pixel_model.h"
 
@@ -43,6 +44,8 @@ class TestCommandLine : public QObject {
     void noDisplayMessage_data();
     void noDisplayMessage();
     void desktopFilesCarryTheProgramsId();
+    void programChosen_data();
+    void programChosen();
     void viewerGetsTheResolvedOffset_data();
     void viewerGetsTheResolvedOffset();
 };
@@ -532,6 +535,33 @@ void TestCommandLine::desktopFilesCarryTheProgramsId() {
     QFile metainfo(data + desktopFileId + QStringLiteral(".metainfo.xml"));
     QVERIFY(metainfo.open(QIODevice::ReadOnly));
     QVERIFY(metainfo.readAll().contains(QStringLiteral("<id>%1</id>").arg(desktopFileId).toUtf8()));
+}
+
+void TestCommandLine::programChosen_data() {
+    QTest::addColumn<QStringList>("arguments"); // after the program's name
+    QTest::addColumn<bool>("headless");
+    QTest::newRow("nothing") << QStringList() << false;
+    QTest::newRow("a file and display options") << QStringList{"--grid", "--zoom", "1", "a.rom"} << false;
+    QTest::newRow("an offset") << QStringList{"--offset", "0x800", "a.rom"} << false;
+    QTest::newRow("--offset auto") << QStringList{"--offset", "auto", "a.rom"} << true;
+    QTest::newRow("--offset=auto") << QStringList{"--offset=auto", "a.rom"} << true;
+    QTest::newRow("--export") << QStringList{"--grid", "--export", "out.png", "a.rom"} << true;
+    QTest::newRow("--export-all") << QStringList{"--find-fonts", "a.bin", "--export-all", "fonts"} << true;
+    QTest::newRow("--find-fonts=") << QStringList{"--find-fonts=a.bin"} << true;
+    QTest::newRow("--help") << QStringList{"--help"} << true;
+    QTest::newRow("-v") << QStringList{"-v"} << true;
+    QTest::newRow("a file named --export, after --") << QStringList{"--", "--export"} << false;
+    QTest::newRow("a file named auto") << QStringList{"--zoom", "1", "auto"} << false;
+}
+
+// Which program the one a user starts becomes: the headless one for whatever may end without a window.
+// Either answers every command line alike; the choice keeps the widgets unloaded where none is shown.
+void TestCommandLine::programChosen() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, headless);
+    std::vector<std::string> bytes{"chargaze"};
+    for (const QString& a : arguments) bytes.push_back(a.toStdString());
+    QCOMPARE(mayEndWithoutWindow(bytes), headless);
 }
 
 void TestCommandLine::viewerGetsTheResolvedOffset_data() {

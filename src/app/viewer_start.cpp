@@ -1,32 +1,7 @@
 #include "app/viewer_start.h"
 
 #include "app/command_line.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-
-#ifndef CHARGAZE_VIEWER_FROM_BINDIR
-#define CHARGAZE_VIEWER_FROM_BINDIR "../libexec/chargaze"
-#endif
-
-namespace {
-
-// Where the viewer program is: beside this one (a build folder), else where the install puts it relative
-// to the folder of programs.
-QString viewerProgram() {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QDir folder = QFileInfo(self).absoluteDir();
-    const QString name = QString::fromLatin1(viewerProgramName);
-    const QString beside = folder.filePath(name);
-    if (QFileInfo(beside).isExecutable()) return beside;
-    return QDir::cleanPath(folder.filePath(QStringLiteral(CHARGAZE_VIEWER_FROM_BINDIR "/") + name));
-}
-
-} // namespace
+#include "app/helper_programs.h"
 
 std::vector<std::string> viewerArguments(std::vector<std::string> arguments, const CommandLine& resolved) {
     if (!resolved.offsetAuto) return arguments;
@@ -44,11 +19,5 @@ std::vector<std::string> viewerArguments(std::vector<std::string> arguments, con
 }
 
 void startViewer(const std::vector<std::string>& arguments, QString& err) {
-    const QString program = viewerProgram();
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(QFile::encodeName(program).constData(), argv.data());
-    err = QStringLiteral("chargaze: cannot start the viewer %1: %2\n")
-              .arg(program, QString::fromLocal8Bit(std::strerror(errno)));
+    err = QString::fromStdString(startHelper(viewerProgramName, arguments));
 }

@@ -20,7 +20,9 @@ for f in bin/chargaze share/man/man1/chargaze.1 \
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/chargaze" ] || fail "bin/chargaze is not executable"
-[ -x "$prefix/libexec/chargaze/chargaze-viewer" ] || fail "libexec/chargaze/chargaze-viewer is not installed"
+for helper in chargaze-headless chargaze-viewer; do
+  [ -x "$prefix/libexec/chargaze/$helper" ] || fail "libexec/chargaze/$helper is not installed"
+done
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml

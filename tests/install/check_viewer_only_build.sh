@@ -25,10 +25,10 @@ done
 cmake --build "$build" --parallel 3 >"$build/build.log" 2>&1 ||
   { tail -n 30 "$build/build.log" >&2; echo "FAIL: the viewer-only build fails" >&2; exit 1; }
 
-# What the build made: the program, the viewer program it becomes for a window, and their libraries.
+# What the build made: the program, the headless and the viewer program it becomes, and their libraries.
 made=$(cd "$build" && find . -path ./CMakeFiles -prune -o -type f \( -name '*.a' -o -executable \) -print |
   sed 's|^\./||' | sort | tr '\n' ' ')
-[ "$made" = "chargaze chargaze-viewer libchargaze_engine.a libchargaze_viewer.a " ] || fail "the build made: $made"
+[ "$made" = "chargaze chargaze-headless chargaze-viewer libchargaze_engine.a libchargaze_viewer.a " ] || fail "the build made: $made"
 tests=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
 [ "$tests" = 0 ] || fail "ctest lists $tests tests"
 version=$("$build/chargaze" --version) || fail "chargaze --version fails"
