@@ -61,6 +61,7 @@ class TestWindowKeys : public QObject {
     void topRowStaysAcrossHeights();
     void heldKeyMergesSteps();
     void newFileStartsAtZero();
+    void watchReloadsAtTheOffset();
     void goTo_data();
     void goTo();
     void goToRefusesBadText_data();
@@ -226,10 +227,34 @@ void TestWindowKeys::newFileStartsAtZero() {
     QVERIFY(v.open(first));
     v.press(KeyWindowOn);
     QCOMPARE(v.state.romOffset, qint64(8191));
+    v.press(KeyHeightMore);
     QVERIFY(v.open(second));
     QCOMPARE(v.state.romOffset, qint64(0));
     QCOMPARE(v.state.fileSize, qint64(4096));
-    QCOMPARE(v.platform.windowTitle(mainWindow), programTitle + QStringLiteral(" - second.bin"));
+    // The glyph height the keys chose stays for the new file.
+    QCOMPARE(v.state.glyphHeight(), 9);
+    QCOMPARE(v.platform.windowTitle(mainWindow), programTitle + QStringLiteral(" - second.bin (8x9)"));
+    ViewerFixture fresh(ViewerFixture::commandLineAt(second, 0, 9));
+    QCOMPARE(v.sheet(), fresh.sheet());
+}
+
+// --watch reads the window again at the offset the keys moved it to.
+void TestWindowKeys::watchReloadsAtTheOffset() {
+    ViewerFixture v;
+    const QString file = v.writeFile(QStringLiteral("watched.bin"), ViewerFixture::patternRom(300000));
+    CommandLine watched = ViewerFixture::commandLineAt(file, 0, 8);
+    watched.watch = true;
+    ViewerFixture moved(watched);
+    moved.press(KeyWindowOn);
+    moved.press(KeyGlyphOn);
+    QCOMPARE(moved.state.romOffset, qint64(262144 + 8));
+    QCOMPARE(moved.platform.watchedFile(), file);
+    QVERIFY(!v.writeFile(QStringLiteral("watched.bin"), ViewerFixture::patternRom(300000, 0x11)).isEmpty());
+    dispatch(moved.state, moved.platform, FileChangedEvent{file});
+    QCOMPARE(moved.state.romOffset, qint64(262144 + 8));
+    ViewerFixture fresh(ViewerFixture::commandLineAt(file, 262144 + 8, 8));
+    QCOMPARE(moved.sheet(), fresh.sheet());
+    QCOMPARE(moved.platform.windowTitle(mainWindow), fresh.platform.windowTitle(mainWindow));
 }
 
 void TestWindowKeys::goTo_data() {
