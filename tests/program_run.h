@@ -11,13 +11,14 @@ struct ProgramRun {
     QString err;
 };
 
-inline ProgramRun runWithoutDisplay(const QStringList& arguments) {
+inline ProgramRun runProgramWithoutDisplay(const QString& binary, const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("CHARGAZE"), QStringLiteral(CHARGAZE_BINARY));
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(CHARGAZE_BINARY), arguments);
+    program.start(binary, arguments);
     ProgramRun run;
     if (!program.waitForStarted()) return run;
     if (!program.waitForFinished(120000)) {
@@ -30,4 +31,16 @@ inline ProgramRun runWithoutDisplay(const QStringList& arguments) {
     run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(program.readAllStandardError());
     return run;
+}
+
+inline ProgramRun runWithoutDisplay(const QStringList& arguments) {
+    return runProgramWithoutDisplay(QStringLiteral(CHARGAZE_BINARY), arguments);
+}
+
+// A bash script that runs the program as "$CHARGAZE": under limits, as another user, or with names that
+// an argument list of QStrings cannot carry. The arguments are the script's $1, $2, ...
+inline ProgramRun runScriptWithoutDisplay(const QString& script, const QStringList& arguments = {}) {
+    return runProgramWithoutDisplay(QStringLiteral("/bin/bash"),
+                                    QStringList{QStringLiteral("-c"), script, QStringLiteral("bash")} +
+                                        arguments);
 }

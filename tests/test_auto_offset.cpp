@@ -90,7 +90,8 @@ void TestAutoOffset::exportFromTheBestFont_data() {
     QTest::addColumn<int>("glyphHeight");
     QTest::addColumn<QString>("err");
 
-    const QString none = QStringLiteral("chargaze: no font found in fonts.bin; it is read from offset 0\n");
+    // PATH stands for the file's whole name.
+    const QString none = QStringLiteral("chargaze: no font found in 'PATH'; it is read from offset 0\n");
     QTest::newRow("the one font, in its height")
         << false << true << false << QStringList() << qint64(0x41235) << 16 << "";
     QTest::newRow("the height given picks among two")
@@ -125,7 +126,7 @@ void TestAutoOffset::exportFromTheBestFont() {
 
     const ProgramRun run = runWithoutDisplay(QStringList{"--offset", "auto", "--zoom", "1"} + flags +
                                              QStringList{"--export", out, path});
-    QCOMPARE(run.err, err);
+    QCOMPARE(run.err, QString(err).replace(QStringLiteral("PATH"), path));
     QCOMPARE(run.exitCode, 0);
     QImageReader reader(out);
     const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);

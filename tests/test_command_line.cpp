@@ -326,6 +326,8 @@ void TestCommandLine::fontOptions_data() {
         << "--find-fonts scans the whole file; --offset does not apply.";
     QTest::newRow("--find-fonts without its FILE")
         << QStringList{"--find-fonts"} << "" << false << false << "Missing value after '--find-fonts'.";
+    QTest::newRow("--find-fonts of an empty name") << QStringList{"--find-fonts", ""} << "" << false << false
+                                                   << "--find-fonts wants the name of a file, not ''.";
 }
 
 void TestCommandLine::fontOptions() {

@@ -196,59 +196,82 @@ void TestExport::writtenSheetIsWhatCopyAllOffers() {
 }
 
 void TestExport::refusedExportChangesNothing_data() {
-    // DIR is a folder holding good.rom (4096 bytes), short.rom (20 bytes), old.png and a folder taken.png.
+    // DIR is a folder holding good.rom (4096 bytes), short.rom (20 bytes), old.png, a folder taken.png, a
+    // ROM named rom.bmp and link.png, a symlink to it.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err"); // the first line of standard error
+    QTest::addColumn<bool>("usage");  // whether the usage follows it
 
     const QString png = QStringLiteral("DIR/out.png"), rom = QStringLiteral("DIR/good.rom");
     QTest::newRow("zoom 3") << QStringList{"--zoom", "3", "--export", png, rom} << 2
-                            << "--zoom wants 1 or 2, not '3'.";
+                            << "--zoom wants 1 or 2, not '3'." << true;
     QTest::newRow("zoom without a value")
-        << QStringList{"--export", png, rom, "--zoom"} << 2 << "Missing value after '--zoom'.";
+        << QStringList{"--export", png, rom, "--zoom"} << 2 << "Missing value after '--zoom'." << true;
     for (const char* bad : {"-1", "0x", "12abc"})
         QTest::addRow("offset %s", bad)
             << QStringList{QStringLiteral("--offset=") + bad, "--export", png, rom} << 2
             << QStringLiteral(
                    "--offset wants a byte offset, decimal or hexadecimal after 0x, or auto, not '%1'.")
-                   .arg(bad);
+                   .arg(bad)
+            << true;
     for (const char* bad : {"0", "33", "abc"})
         QTest::addRow("glyph height %s", bad)
             << QStringList{"--glyph-height", bad, "--export", png, rom} << 2
-            << QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.").arg(bad);
+            << QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.").arg(bad) << true;
     QTest::newRow("grid colour xyz") << QStringList{"--grid-colour", "xyz", "--export", png, rom} << 2
-                                     << "--grid-colour wants six hexadecimal digits RRGGBB, not 'xyz'.";
+                                     << "--grid-colour wants six hexadecimal digits RRGGBB, not 'xyz'."
+                                     << true;
     QTest::newRow("grid colour of five digits")
         << QStringList{"--grid-colour", "12345", "--export", png, rom} << 2
-        << "--grid-colour wants six hexadecimal digits RRGGBB, not '12345'.";
+        << "--grid-colour wants six hexadecimal digits RRGGBB, not '12345'." << true;
     QTest::newRow("background red") << QStringList{"--background", "red", "--export", png, rom} << 2
-                                    << "--background wants black or blue, not 'red'.";
+                                    << "--background wants black or blue, not 'red'." << true;
     QTest::newRow("a folder that does not exist")
         << QStringList{"--export", "DIR/missing/out.png", rom} << 2
-        << "--export cannot write into 'DIR/missing': no such folder.";
-    QTest::newRow("a folder that is a file") << QStringList{"--export", "DIR/good.rom/out.png", rom} << 2
-                                             << "--export cannot write into 'DIR/good.rom': no such folder.";
+        << "--export cannot write into 'DIR/missing': no such folder." << false;
+    QTest::newRow("a folder that is a file")
+        << QStringList{"--export", "DIR/good.rom/out.png", rom} << 2
+        << "--export cannot write into 'DIR/good.rom': no such folder." << false;
     QTest::newRow("neither PNG nor BMP")
         << QStringList{"--export", "DIR/out.gif", rom} << 2
-        << "--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not 'DIR/out.gif'.";
+        << "--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not 'DIR/out.gif'."
+        << true;
     QTest::newRow("no file to export")
-        << QStringList{"--export", png} << 2 << "--export needs a FILE to export.";
+        << QStringList{"--export", png} << 2 << "--export needs a FILE to export." << true;
     QTest::newRow("two files") << QStringList{"--export", png, rom, "DIR/short.rom"} << 2
-                               << "Only one file can be opened.";
+                               << "Only one file can be opened." << true;
     QTest::newRow("display flags without a file")
-        << QStringList{"--grid"} << 2 << "The display options need a FILE to show.";
-    QTest::newRow("a file that cannot be opened") << QStringList{"--export", "DIR/old.png", "DIR/absent.rom"}
-                                                  << 1 << "chargaze: Was not able to open absent.rom";
-    QTest::newRow("a ROM shorter than one sheet row") << QStringList{"--export", png, "DIR/short.rom"} << 1
-                                                      << "chargaze: short.rom holds no sheet row to export";
+        << QStringList{"--grid"} << 2 << "The display options need a FILE to show." << true;
+    QTest::newRow("a file that cannot be opened")
+        << QStringList{"--export", "DIR/old.png", "DIR/absent.rom"} << 1
+        << "chargaze: cannot read 'DIR/absent.rom': No such file or directory" << false;
+    QTest::newRow("a ROM shorter than one sheet row")
+        << QStringList{"--export", png, "DIR/short.rom"} << 1
+        << "chargaze: 'DIR/short.rom' holds no sheet row to export" << false;
     QTest::newRow("onto a folder") << QStringList{"--export", "DIR/taken.png", rom} << 1
-                                   << "~chargaze: could not write DIR/taken.png: ";
+                                   << "chargaze: could not write 'DIR/taken.png': Is a directory" << false;
+    QTest::newRow("a device") << QStringList{"--export", png, "/dev/urandom"} << 1
+                              << "chargaze: cannot read '/dev/urandom': not a regular file" << false;
+    QTest::newRow("a name with a quote and a newline, whole and escaped")
+        << QStringList{"--export", png, "DIR/no\"pe\nx.rom"} << 1
+        << "chargaze: cannot read 'DIR/no\"pe\\nx.rom': No such file or directory" << false;
+    QTest::newRow("onto the file being exported")
+        << QStringList{"--export", "DIR/rom.bmp", "DIR/rom.bmp"} << 2
+        << "chargaze: --export 'DIR/rom.bmp' is the file being exported; it is not written over" << false;
+    QTest::newRow("onto a symlink to it")
+        << QStringList{"--export", "DIR/link.png", "DIR/rom.bmp"} << 2
+        << "chargaze: --export 'DIR/link.png' is the file being exported; it is not written over" << false;
+    QTest::newRow("onto it, read through a symlink")
+        << QStringList{"--export", "DIR/rom.bmp", "DIR/link.png"} << 2
+        << "chargaze: --export 'DIR/rom.bmp' is the file being exported; it is not written over" << false;
 }
 
 void TestExport::refusedExportChangesNothing() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, err);
+    QFETCH(bool, usage);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -257,6 +280,8 @@ void TestExport::refusedExportChangesNothing() {
     QVERIFY(writeFile(folder.filePath(QStringLiteral("short.rom")), ViewerFixture::patternRom(20)));
     QVERIFY(writeFile(folder.filePath(QStringLiteral("old.png")), "an older picture"));
     QVERIFY(folder.mkdir(QStringLiteral("taken.png")));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("rom.bmp")), ViewerFixture::patternRom(4096)));
+    QVERIFY(QFile::link(QStringLiteral("rom.bmp"), folder.filePath(QStringLiteral("link.png"))));
     const auto before = contents(dir.path());
 
     const ProgramRun run = runWithoutDisplay(substituted(arguments, dir.path()));
@@ -267,8 +292,9 @@ void TestExport::refusedExportChangesNothing() {
     if (expected.startsWith(QLatin1Char('~')))
         QVERIFY2(firstLine.startsWith(expected.mid(1)), qPrintable(run.err));
     else QCOMPARE(firstLine, expected);
-    // A refused command line shows the usage after its line; a failed export says only what failed.
-    if (exitCode == 2) QVERIFY2(run.err.contains(QStringLiteral("\n\nUsage: ")), qPrintable(run.err));
+    // A refused command line shows the usage after its line; a value naming what the system does not have
+    // and a failed export say only what failed.
+    if (usage) QVERIFY2(run.err.contains(QStringLiteral("\n\nUsage: ")), qPrintable(run.err));
     else QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(contents(dir.path()) == before);
 }

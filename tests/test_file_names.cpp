@@ -1,8 +1,9 @@
 // File names are data: whatever a name holds, the title the window system gets and the "Error" box show
-// it literally, and a name that is not valid UTF-8 or a file that vanishes after the dialog never crashes.
+// it literally, but for control characters, shown as their escapes so that the line stays whole; a name
+// that is not valid UTF-8 opens, and a file that vanishes after the dialog never crashes.
+#include "hostile_files.h"
 #include "viewer_fixture.h"
 
-#include "core/file_name_part.h"
 #include "rom/rom_loader.h"
 
 #include <QAbstractButton>
@@ -11,8 +12,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,14 +20,16 @@ const QString errorPrefix = QStringLiteral("Was not able to open ");
 
 void addNameRows() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
     // A file name cannot hold "/", so the markup is made of opening tags only.
-    QTest::newRow("markup") << QStringLiteral("<b>x<br>y<font color=red>z.rom");
-    QTest::newRow("modified marker") << QStringLiteral("font[*].bin");
-    QTest::newRow("ampersand") << QStringLiteral("A&B && C.rom");
-    QTest::newRow("newline") << QStringLiteral("two\nlines.bin");
-    QTest::newRow("right-to-left mark") << QStringLiteral("\u200Fabc\u05D0.bin");
-    QTest::newRow("255 characters") << QString(251, QLatin1Char('n')) + QStringLiteral(".bin");
-    QTest::newRow("html entity") << QStringLiteral("&lt;i&gt;.rom");
+    for (const QString& literal :
+         {QStringLiteral("<b>x<br>y<font color=red>z.rom"), QStringLiteral("font[*].bin"),
+          QStringLiteral("A&B && C.rom"), QStringLiteral("\u200Fabc\u05D0.bin"),
+          QString(251, QLatin1Char('n')) + QStringLiteral(".bin"), QStringLiteral("&lt;i&gt;.rom")})
+        QTest::newRow(qPrintable(literal.left(24))) << literal << literal;
+    QTest::newRow("newline") << QStringLiteral("two\nlines.bin") << QStringLiteral("two\\nlines.bin");
+    QTest::newRow("escape sequence") << QStringLiteral("\x1b]0;owned\x07.rom")
+                                     << QStringLiteral("\\x1B]0;owned\\x07.rom");
 }
 
 // The title of the main window as the window system has it, not only as the viewer passed it.
@@ -46,21 +47,23 @@ class FileNamesTest : public QObject {
     void titleShowsTheNameLiterally_data() { addNameRows(); }
     void titleShowsTheNameLiterally() {
         QFETCH(QString, name);
+        QFETCH(QString, shown);
         ViewerFixture v;
         v.load(ViewerFixture::patternRom(2048), name);
-        QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + name);
-        QCOMPARE(systemTitle(v.platform), titlePrefix + name);
+        QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + shown);
+        QCOMPARE(systemTitle(v.platform), titlePrefix + shown);
     }
 
     void errorBoxShowsTheNameLiterally_data() { addNameRows(); }
     void errorBoxShowsTheNameLiterally() {
         QFETCH(QString, name);
+        QFETCH(QString, shown);
         ViewerFixture v;
         v.load(ViewerFixture::patternRom(256), QStringLiteral("before.bin"));
         QVERIFY(!v.open(v.path(name))); // never written: the open fails
         QCOMPARE(v.dialogs->messages.size(), std::size_t(1));
         QCOMPARE(v.dialogs->messages.back().title, QStringLiteral("Error"));
-        QCOMPARE(v.dialogs->messages.back().text, errorPrefix + name);
+        QCOMPARE(v.dialogs->messages.back().text, errorPrefix + shown);
         QCOMPARE(systemTitle(v.platform), titlePrefix + QStringLiteral("before.bin"));
         QCOMPARE(v.state.romSize, 256);
     }
@@ -68,12 +71,14 @@ class FileNamesTest : public QObject {
     // The real message box, found while it runs modally: its label holds the name as plain text.
     void realErrorBoxIsPlainText_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("markup") << QStringLiteral("<b>x<br>y.rom");
-        QTest::newRow("ampersand") << QStringLiteral("A&B.rom");
-        QTest::newRow("newline") << QStringLiteral("two\nlines.bin");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << QStringLiteral("<b>x<br>y.rom") << QStringLiteral("<b>x<br>y.rom");
+        QTest::newRow("ampersand") << QStringLiteral("A&B.rom") << QStringLiteral("A&B.rom");
+        QTest::newRow("newline") << QStringLiteral("two\nlines.bin") << QStringLiteral("two\\nlines.bin");
     }
     void realErrorBoxIsPlainText() {
         QFETCH(QString, name);
+        QFETCH(QString, shown);
         QTemporaryDir dir;
         ViewerState state;
         Platform platform; // with the real dialogs
@@ -103,30 +108,22 @@ class FileNamesTest : public QObject {
         poll.stop();
         QCOMPARE(seenTitle, QStringLiteral("Error"));
         QCOMPARE(seenFormat, Qt::PlainText);
-        QCOMPARE(seenText, errorPrefix + name);
+        QCOMPARE(seenText, errorPrefix + shown);
         shutDown(state, platform);
     }
 
-    // Bytes that are not UTF-8 do not survive the trip through QString: the viewer either opens the file
-    // or answers with the "Error" box, and in both cases names what it was given.
-    void nameThatIsNotUtf8NeverCrashes() {
+    // Bytes that are not UTF-8 are carried as they are: the file opens, and the title shows U+FFFD for
+    // each byte that is no character.
+    void nameThatIsNotUtf8Opens() {
         ViewerFixture v;
-        const QByteArray raw = QFile::encodeName(v.dir.path()) + "/bad\xff\xfe\xc3(.bin";
-        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "\x80\x40\x20\x10\x08\x04\x02\x01", 8), ssize_t(8));
-        ::close(fd);
-        const QString path = QFile::decodeName(raw);
-        const bool loaded = v.open(path);
-        if (loaded) {
-            QCOMPARE(v.state.romSize, 8);
-            QCOMPARE(systemTitle(v.platform), titlePrefix + fileNamePart(path));
-        } else {
-            QCOMPARE(v.dialogs->messages.size(), std::size_t(1));
-            QCOMPARE(v.dialogs->messages.back().text, errorPrefix + fileNamePart(path));
-            QCOMPARE(systemTitle(v.platform), QStringLiteral("Chargaze V1.82"));
-        }
-        qInfo("a name with invalid UTF-8 %s", loaded ? "loaded" : "gave the Error box");
+        const QString path = writeNativeFile(QFile::encodeName(v.dir.path()) + "/bad\xff\xfe\xc3(.bin",
+                                             "\x80\x40\x20\x10\x08\x04\x02\x01");
+        QVERIFY(!path.isEmpty());
+        QVERIFY(v.open(path));
+        removeNativeEntries(v.dir.path());
+        QCOMPARE(v.state.romSize, 8);
+        QCOMPARE(systemTitle(v.platform), titlePrefix + QStringLiteral("bad\uFFFD\uFFFD\uFFFD(.bin"));
+        QVERIFY(v.dialogs->messages.empty());
     }
 
     // Chosen in the dialog, gone before it is read: the "Error" box, and the previous ROM stays on view.

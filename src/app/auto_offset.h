@@ -7,5 +7,5 @@ struct CommandLine;
 
 // Sets the offset to the best font found in the file, and the glyph height to that font's unless one was
 // given (then the best font of that height is taken). With none found, the offset stays 0 and err gets a
-// line saying so; a file that cannot be read is left to the open that follows, which reports it.
-void resolveAutoOffset(CommandLine& commandLine, QString& err);
+// line saying so. False, with the line saying why in err, when the file cannot be read: the run ends there.
+bool resolveAutoOffset(CommandLine& commandLine, QString& err);

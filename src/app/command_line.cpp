@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include "app/display_arguments.h"
+#include "core/file_name_part.h"
+#include "core/native_name.h"
 #include "core/program_title.h"
 
 #include "codec/font_file.h"
@@ -9,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +25,20 @@ CommandLine usageError(const QString& message, const QCommandLineParser& parser)
     return result;
 }
 
+// A value that names something the system does not have: one line says so, with no usage after it.
+CommandLine badValue(const QString& message) {
+    CommandLine result;
+    result.run = false;
+    result.exitCode = usageExitCode;
+    result.err = message + QLatin1Char('\n');
+    return result;
+}
+
+bool isFolder(const QString& path) {
+    struct stat info {};
+    return ::stat(nativeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 const QString exportName = QStringLiteral("export");
 const QString watchName = QStringLiteral("watch");
 const QString findFontsName = QStringLiteral("find-fonts");
@@ -29,14 +46,16 @@ const QString exportAllName = QStringLiteral("export-all");
 
 // What is wrong with an --export path, or nothing: it must name a picture (.png, .bmp) or a font (.psf,
 // .psf1, .bdf, .h) in a folder that exists.
-std::optional<QString> exportPathProblem(const QString& path) {
+std::optional<CommandLine> exportPathProblem(const QString& path, const QCommandLineParser& parser) {
     if (!pictureFileTypeFor(path) && !fontFileTypeFor(path))
-        return QStringLiteral(
-                   "--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not '%1'.")
-            .arg(path);
+        return usageError(
+            QStringLiteral("--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not %1.")
+                .arg(quotedName(path)),
+            parser);
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("--export cannot write into '%1': no such folder.").arg(folder);
+    if (!isFolder(folder))
+        return badValue(
+            QStringLiteral("--export cannot write into %1: no such folder.").arg(quotedName(folder)));
     return std::nullopt;
 }
 
@@ -221,10 +240,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(findFontsName)) {
         if (const auto problem = findFontsProblem(parser, result)) return usageError(*problem, parser);
         result.findFontsPath = parser.value(findFontsName);
+        if (result.findFontsPath.isEmpty())
+            return usageError(QStringLiteral("--find-fonts wants the name of a file, not ''."), parser);
     }
     if (parser.isSet(exportName)) {
         result.exportPath = parser.value(exportName);
-        if (const auto problem = exportPathProblem(result.exportPath)) return usageError(*problem, parser);
+        if (auto problem = exportPathProblem(result.exportPath, parser)) return std::move(*problem);
         if (result.file.isEmpty())
             return usageError(QStringLiteral("--export needs a FILE to export."), parser);
     }

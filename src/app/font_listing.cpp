@@ -1,12 +1,13 @@
 #include "app/font_listing.h"
 
 #include "finder/font_finder.h"
+#include "io/file_read.h"
 
 int runFindFonts(const QString& path, std::optional<int> extraHeight, QTextStream& out, QTextStream& err) {
     QString error;
     const auto found = findFonts(path, extraHeight, &error);
     if (!found) {
-        err << QStringLiteral("Cannot read %1: %2").arg(path, error) << Qt::endl;
+        err << QStringLiteral("chargaze: ") << readFailure(path, error) << Qt::endl;
         return 1;
     }
     out << "offset\theight\tglyphs\tscore\n";

@@ -4,6 +4,7 @@
 #include "codec/picture_file.h"
 #include "core/file_name_part.h"
 #include "core/geometry.h"
+#include "io/file_read.h"
 #include "io/file_write.h"
 #include "io/rom_file.h"
 #include "raster/sheet_rows.h"
@@ -19,11 +20,19 @@ int failure(QString& err, const QString& reason) {
 
 int exportSheet(const CommandLine& c, QString& err) {
     const auto type = pictureFileTypeFor(c.exportPath);
-    if (!type) return failure(err, QStringLiteral("%1 is neither .png nor .bmp").arg(c.exportPath));
-    const auto rom = readRomFile(c.file, c.offset);
-    if (!rom) return failure(err, QStringLiteral("Was not able to open ") + fileNamePart(c.file));
+    if (!type)
+        return failure(err, QStringLiteral("%1 is neither .png nor .bmp").arg(quotedName(c.exportPath)));
+    // The one file an export must never write is the one it reads.
+    if (isSameFile(c.file, c.exportPath)) {
+        failure(err, QStringLiteral("--export %1 is the file being exported; it is not written over")
+                         .arg(quotedName(c.exportPath)));
+        return exportRefusedExitCode;
+    }
+    QString reason;
+    const auto rom = readRomFile(c.file, c.offset, &reason);
+    if (!rom) return failure(err, readFailure(c.file, reason));
     if (sheetHeightFor(int(rom->size()) / 32, c.display.gridOn, c.display.glyphHeight()) == 0)
-        return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(fileNamePart(c.file)));
+        return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(quotedName(c.file)));
     // The sheet is drawn a row at a time straight into the encoder, which zooms it as it goes: no picture
     // of the whole sheet is made, at 1:1 or zoomed.
     const SheetRows sheet(*rom, c.display);
@@ -34,7 +43,7 @@ int exportSheet(const CommandLine& c, QString& err) {
                          }};
     const QByteArray bytes = encodePictureFile(rows, *type);
     if (bytes.isEmpty()) return failure(err, QStringLiteral("the sheet could not be encoded"));
-    if (const auto reason = replaceFileWith(c.exportPath, bytes))
-        return failure(err, QStringLiteral("could not write %1: %2").arg(c.exportPath, *reason));
+    if (const auto problem = replaceFileWith(c.exportPath, bytes))
+        return failure(err, QStringLiteral("could not write %1: %2").arg(quotedName(c.exportPath), *problem));
     return 0;
 }

@@ -7,7 +7,9 @@
 struct CommandLine;
 
 constexpr int exportFailedExitCode = 1;
+// OUT is the file being exported (by its name or through a link): a bad value, as on the command line.
+constexpr int exportRefusedExitCode = 2;
 
-// Writes the picture and returns 0, or returns exportFailedExitCode with the one-line reason in err; OUT is
-// then as it was.
+// Writes the picture and returns 0, or returns exportFailedExitCode (exportRefusedExitCode) with the
+// one-line reason in err; OUT is then as it was.
 int exportSheet(const CommandLine& commandLine, QString& err);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t resourceCount = 4;
+constexpr std::size_t resourceCount = 5;
 
 struct Plan {
     int after = 0;

@@ -1,10 +1,11 @@
 #pragma once
-// Resources that can run out: a worker thread, a picture, a band's working memory, an encoded buffer. Every
-// place that takes one asks here first, so a test can make the next requests fail on demand and show that
-// the viewer survives each failure without exhausting the machine.
+// Resources that can run out: a worker thread, a picture, a band's working memory, an encoded buffer; and a
+// read from a file, which a failing disk refuses. Every place that takes one asks here first, so a test can
+// make the next requests fail on demand and show that the viewer survives each failure without exhausting
+// the machine or finding a broken disk.
 #include <new>
 
-enum class Resource { workerThread, picture, band, encodedBuffer };
+enum class Resource { workerThread, picture, band, encodedBuffer, fileRead };
 
 // After `after` more requests for the resource succeed, the next `count` fail; a negative count fails all
 // of them until stopFailing().

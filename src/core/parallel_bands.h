@@ -1,7 +1,7 @@
 #pragma once
-// Work split into bands, run on Qt's thread pool (no more threads than the process may run on) and on the
-// calling thread, which takes every band that no worker has taken: a worker that never starts costs speed,
-// never the result.
+// Work split into bands, run on worker threads (no more than the process may run on) and on the calling
+// thread, which takes every band that no worker has taken: a thread that cannot be started costs speed,
+// never the result, and nothing waits for it.
 #include <cstdint>
 #include <functional>
 

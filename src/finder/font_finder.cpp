@@ -3,9 +3,8 @@
 #include "finder/bit_count.h"
 #include "finder/font_choice.h"
 #include "finder/font_score.h"
+#include "io/file_read.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -404,11 +403,8 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
         if (error) *error = why;
         return std::nullopt;
     };
-    const QFileInfo info(path);
-    if (!info.exists()) return fail(QStringLiteral("no such file"));
-    if (!info.isFile()) return fail(QStringLiteral("not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    ReadableFile file(path);
+    if (!file.isOpen()) return fail(file.error());
     FontScan scan(fontHeights(extraHeight));
     // The kernel copies into a block that starts on a page several times faster than into one that does not.
     constexpr std::size_t page = 4096;
@@ -420,8 +416,8 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
     const qint64 total = file.size();
     qint64 scanned = 0;
     for (;;) {
-        const qint64 n = file.read(reinterpret_cast<char*>(block.get()), qint64(blockSize));
-        if (n < 0) return fail(file.errorString());
+        const qint64 n = file.readAt(block.get(), qint64(blockSize), scanned);
+        if (n < 0) return fail(file.error());
         if (n == 0) break;
         scan.feed(block.get(), std::size_t(n));
         scanned += n;

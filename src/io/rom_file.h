@@ -7,13 +7,14 @@
 #include <vector>
 
 // Reads min(length - offset, 262144) bytes of a regular file from the offset on, none when the offset lies
-// at or past the end; bytes the read does not deliver stay 0. Nothing when the file cannot be opened or is
-// not a regular file.
-std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset = 0);
+// at or past the end; bytes a file that shrank no longer holds stay 0. Nothing, and the system's reason in
+// *error, when the file cannot be opened, is not a regular file or a read fails.
+std::optional<std::vector<std::uint8_t>> readRomFile(const QString& path, std::int64_t offset = 0,
+                                                     QString* error = nullptr);
 
 // The same read with the file's length as it was at the read, which tells how far the window may move.
 struct RomWindow {
     std::vector<std::uint8_t> bytes;
     std::int64_t fileSize = 0;
 };
-std::optional<RomWindow> readRomWindow(const QString& path, std::int64_t offset);
+std::optional<RomWindow> readRomWindow(const QString& path, std::int64_t offset, QString* error = nullptr);

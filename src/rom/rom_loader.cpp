@@ -10,7 +10,7 @@
 
 void reportUnreadable(Platform& p, const QString& path) {
     p.dialogs().message(p.widget(mainWindow), QStringLiteral("Error"),
-                        QStringLiteral("Was not able to open ") + fileNamePart(path));
+                        QStringLiteral("Was not able to open ") + shownName(fileNamePart(path)));
 }
 
 int loadRomPath(ViewerState& s, Platform& p, const QString& path, std::int64_t offset) {
@@ -31,7 +31,7 @@ void holdRomWindow(ViewerState& s, RomWindow window, std::int64_t offset) {
 }
 
 void showRomTitle(ViewerState& s, Platform& p) {
-    QString title = titleForFile(fileNamePart(s.romPath), s.romOffset, s.glyphHeight());
+    QString title = titleForFile(shownName(fileNamePart(s.romPath)), s.romOffset, s.glyphHeight());
     if (s.found.percent >= 0 && s.found.path == s.romPath)
         title += QStringLiteral(" - finding fonts %1%").arg(s.found.percent);
     p.setWindowTitle(mainWindow, title);
