@@ -11,6 +11,7 @@
 #include <QTest>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <thread>
 
@@ -161,10 +162,11 @@ void TestHostileRuns::shortOfMemoryEndsInOneLine() {
     for (int megabytes = 100; megabytes <= 400; megabytes += 15) {
         QVERIFY(writeFile(out, oldPicture));
         const ProgramRun run = runScriptWithoutDisplay(
-            QStringLiteral("ulimit -v %1 && exec timeout -s KILL 60 \"$CHARGAZE\" --export \"$1\" \"$2\"")
+            QStringLiteral("ulimit -v %1 && exec timeout -s KILL 20 \"$CHARGAZE\" --export \"$1\" \"$2\"")
                 .arg(megabytes * 1024),
             {out, rom});
         checkEndedSoundly(run, out, QStringLiteral("%1 MB").arg(megabytes));
+        if (QTest::currentTestFailed()) return;
     }
 }
 
@@ -228,32 +230,33 @@ void TestHostileRuns::aNameSwappedWithAFifoNeverHangs() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("swapped.rom"));
-    const QByteArray target = QFile::encodeName(name);
-    const QByteArray asFile = QFile::encodeName(dir.filePath(QStringLiteral("file.tmp")));
-    const QByteArray asFifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo.tmp")));
+    const QString other = dir.filePath(QStringLiteral("other"));
     QVERIFY(writeFile(name, ViewerFixture::patternRom(4096)));
+    QVERIFY(makeFifo(other));
+    // The two names trade places atomically, again and again: half of the time the name is the FIFO.
+    const QByteArray a = QFile::encodeName(name), b = QFile::encodeName(other);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) != 0)
+        QSKIP("this file system cannot exchange two names");
     std::atomic<bool> stop{false};
     std::thread swapper([&] {
-        for (int i = 0; !stop; ++i) {
-            if (i % 2) ::mkfifo(asFifo.constData(), 0600), ::rename(asFifo.constData(), target.constData());
-            else if (writeFile(QFile::decodeName(asFile), "tiny"))
-                ::rename(asFile.constData(), target.constData());
-        }
+        while (!stop) ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
     });
-    int fifoRuns = 0;
-    for (int run = 0; run < 60; ++run) {
-        const QStringList arguments = run % 2 ? QStringList{"--offset", "auto", "--export",
-                                                            dir.filePath(QStringLiteral("out.png")), name}
-                                              : QStringList{"--find-fonts", name};
+    int fifoRuns = 0, runs = 0;
+    QString hung;
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    for (; runs < 100 && hung.isEmpty(); ++runs) {
+        const QStringList arguments = runs % 2 ? QStringList{"--offset", "auto", "--export", out, name}
+                                               : QStringList{"--find-fonts", name};
         const ProgramRun ended = runScriptWithoutDisplay(
-            QStringLiteral("exec timeout -s KILL 20 \"$CHARGAZE\" \"$@\""), arguments);
+            QStringLiteral("exec timeout -s KILL 10 \"$CHARGAZE\" \"$@\""), arguments);
         fifoRuns += ended.err.contains(QLatin1String("not a regular file"));
-        QVERIFY2(ended.exitCode == 0 || ended.exitCode == 1,
-                 qPrintable(QStringLiteral("status %1: %2").arg(ended.exitCode).arg(ended.err)));
+        if (ended.exitCode != 0 && ended.exitCode != 1)
+            hung = QStringLiteral("run %1, status %2: %3").arg(runs + 1).arg(ended.exitCode).arg(ended.err);
     }
     stop = true;
     swapper.join();
-    qInfo("%d of 60 runs found the FIFO", fifoRuns);
+    qInfo("%d of %d runs found the FIFO", fifoRuns, runs);
+    QVERIFY2(hung.isEmpty(), qPrintable(hung));
 }
 
 QTEST_MAIN(TestHostileRuns)
