@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -58,10 +59,17 @@ QByteArray randomFill(qsizetype size) {
     return bytes;
 }
 
-// Machine code and its data: this program's own executable, over and over.
+QByteArray wholeFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Machine code and its data, over and over: Qt's core library, which stays the same from one build of this
+// program to the next (the program's own code would change the bytes around the fonts with every change).
 QByteArray codeFill(qsizetype size) {
-    QFile self(QCoreApplication::applicationFilePath());
-    const QByteArray code = self.open(QIODevice::ReadOnly) ? self.readAll() : QByteArray();
+    QByteArray code =
+        wholeFile(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6"));
+    if (code.isEmpty()) code = wholeFile(QCoreApplication::applicationFilePath());
     if (code.isEmpty()) return QByteArray(size, '\0');
     QByteArray bytes;
     bytes.reserve(size);

@@ -49,7 +49,8 @@ const QString exportAllName = QStringLiteral("export-all");
 std::optional<CommandLine> exportPathProblem(const QString& path, const QCommandLineParser& parser) {
     if (!pictureFileTypeFor(path) && !fontFileTypeFor(path))
         return usageError(
-            QStringLiteral("--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not %1.")
+            QStringLiteral(
+                "--export wants a file name ending in .png, .bmp, .psf, .psf1, .bdf or .h, not %1.")
                 .arg(quotedName(path)),
             parser);
     const QString folder = QFileInfo(path).absolutePath();

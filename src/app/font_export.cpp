@@ -6,6 +6,7 @@
 #include "core/file_name_part.h"
 #include "core/glyph_set.h"
 #include "finder/font_finder.h"
+#include "io/file_read.h"
 #include "io/file_write.h"
 #include "io/rom_file.h"
 
@@ -61,13 +62,15 @@ std::optional<QString> writeFont(const FontRequest& request, const std::vector<s
     const FontBytes file = encodeFontFile(font, *type);
     if (!file.refusal.isEmpty()) return QStringLiteral("%1: %2").arg(out, file.refusal);
     if (const auto reason = replaceFileWith(out, file.bytes))
-        return QStringLiteral("could not write %1: %2").arg(out, *reason);
+        return QStringLiteral("could not write %1: %2").arg(quotedName(out), *reason);
     return std::nullopt;
 }
 
 int exportFont(const CommandLine& c, QString& err) {
-    const auto rom = readRomFile(c.file, c.offset);
-    if (!rom) return failure(err, QStringLiteral("Was not able to open ") + fileNamePart(c.file));
+    if (writesOverItsInput(c, err)) return exportRefusedExitCode;
+    QString reason;
+    const auto rom = readRomFile(c.file, c.offset, &reason);
+    if (!rom) return failure(err, readFailure(c.file, reason));
     const std::optional<int> limit =
         c.display.glyphLimit > 0 ? std::optional<int>(c.display.glyphLimit) : c.foundGlyphs;
     FontRequest request{c.file, c.offset, c.display.layout, limit,
@@ -86,7 +89,7 @@ int exportAllFonts(const CommandLine& c, QTextStream& out, QTextStream& err) {
         QString error;
         const auto found = findFonts(file, givenGlyphHeight(c), &error);
         if (!found) {
-            err << QStringLiteral("chargaze: cannot read %1: %2").arg(file, error) << Qt::endl;
+            err << QStringLiteral("chargaze: ") << readFailure(file, error) << Qt::endl;
             status = exportFailedExitCode;
             continue;
         }

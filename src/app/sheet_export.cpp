@@ -18,16 +18,19 @@ int failure(QString& err, const QString& reason) {
 
 } // namespace
 
+bool writesOverItsInput(const CommandLine& c, QString& err) {
+    // The one file an export must never write is the one it reads.
+    if (!isSameFile(c.file, c.exportPath)) return false;
+    failure(err, QStringLiteral("--export %1 is the file being exported; it is not written over")
+                     .arg(quotedName(c.exportPath)));
+    return true;
+}
+
 int exportSheet(const CommandLine& c, QString& err) {
     const auto type = pictureFileTypeFor(c.exportPath);
     if (!type)
         return failure(err, QStringLiteral("%1 is neither .png nor .bmp").arg(quotedName(c.exportPath)));
-    // The one file an export must never write is the one it reads.
-    if (isSameFile(c.file, c.exportPath)) {
-        failure(err, QStringLiteral("--export %1 is the file being exported; it is not written over")
-                         .arg(quotedName(c.exportPath)));
-        return exportRefusedExitCode;
-    }
+    if (writesOverItsInput(c, err)) return exportRefusedExitCode;
     QString reason;
     const auto rom = readRomFile(c.file, c.offset, &reason);
     if (!rom) return failure(err, readFailure(c.file, reason));
