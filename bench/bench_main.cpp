@@ -16,10 +16,12 @@
 #include "core/commands.h"
 #include "core/geometry.h"
 #include "core/parallel_bands.h"
+#include "core/picture_memory.h"
 #include "inspector/clipboard_export.h"
 #include "inspector/inspector.h"
 #include "io/file_write.h"
 #include "platform/windowing.h"
+#include "raster/sheet_raster.h"
 #include "rom/rom_loader.h"
 #include "sheet/display_options.h"
 #include "sheet/sheet_render.h"
@@ -41,6 +43,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -325,6 +328,58 @@ void registerLayout(int zoom, int gridOn) {
     add("Open 256 KiB", zoom, gridOn, sheet, nullptr, [&] { openCommand(s, p); });
 }
 
+// The sheet of the largest ROM drawn at 1:1 with the grid on (its largest picture) in layouts other than
+// the plain one, held to a memset of that picture; the plain raster beside them.
+void registerLayoutRasters() {
+    static const std::vector<std::uint8_t> rom = makeRom(romSize);
+    const auto layoutOf = [](int width, int height) {
+        GlyphLayout l;
+        l.width = width;
+        l.height = height;
+        return l;
+    };
+    std::vector<std::tuple<std::string, GlyphLayout, int>> layouts;
+    layouts.emplace_back("8x8 (the plain raster)", layoutOf(8, 8), glyphsPerRow);
+    GlyphLayout l = layoutOf(8, 8);
+    l.bitOrder = BitOrder::lsb;
+    layouts.emplace_back("8x8 lsb", l, glyphsPerRow);
+    l = layoutOf(8, 16);
+    l.invert = true;
+    layouts.emplace_back("8x16 inverted", l, glyphsPerRow);
+    layouts.emplace_back("12x16", layoutOf(12, 16), glyphsPerRow);
+    layouts.emplace_back("16x16", layoutOf(16, 16), glyphsPerRow);
+    l = layoutOf(5, 7);
+    l.columnMajor = true;
+    layouts.emplace_back("5x7 column", l, glyphsPerRow);
+    l = layoutOf(8, 8);
+    l.glyphBytes = 9;
+    layouts.emplace_back("8x8 stride 9", l, glyphsPerRow);
+    l = layoutOf(8, 8);
+    l.strikePitch = 256;
+    layouts.emplace_back("8x8 strike 256", l, glyphsPerRow);
+    l = layoutOf(8, 14);
+    l.splitRows = 8;
+    l.splitDistance = 0x800;
+    layouts.emplace_back("8x14 split 8,0x800", l, glyphsPerRow);
+    layouts.emplace_back("8x1, 64 columns", layoutOf(8, 1), 64);
+    for (const auto& [name, layout, columns] : layouts) {
+        DisplayOptions look;
+        look.gridOn = 1;
+        look.layout = layout;
+        look.columns = columns;
+        const std::span<const std::uint8_t> bytes(rom);
+        const QImage once = drawSheetRaster(bytes, look);
+        const qint64 picture = qint64(once.width()) * once.height() * 4;
+        // The picture goes back to the memory kept for the next one, as the viewer's sheet does when it is
+        // drawn again, so the row measures the drawing and not the kernel's first touch of fresh pages.
+        add("layout raster: " + name, 1, 1, picture, nullptr, [bytes, look] {
+            QImage sheet = drawSheetRaster(bytes, look);
+            keep(sheet.constBits());
+            recyclePicture(std::move(sheet));
+        });
+    }
+}
+
 // The memory pass: memset and memcpy over buffers that are already faulted in. Before each pass of a
 // sheet-sized buffer a 64 MiB pass (twice the last-level cache) runs untimed, so it starts outside the
 // cache: without it a baseline of about the cache's size (the 32 MB DIB) would run from the cache in a
@@ -444,6 +499,7 @@ int main(int argc, char** argv) {
                 usableCores(), quick ? "one run" : "the repetitions");
     for (const int zoom : {1, 2})
         for (const int gridOn : {0, 1}) registerLayout(zoom, gridOn);
+    registerLayoutRasters();
     registerBaselines();
 
     MedianCollector collector;

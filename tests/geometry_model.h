@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-constexpr Cell cellOfGlyph(int glyph) { return {glyph % glyphsPerRow, glyph / glyphsPerRow}; }
+constexpr Cell cellOfGlyph(int glyph, int columns = glyphsPerRow) {
+    return {glyph % columns, glyph / columns};
+}
 
 // The zoomed sheet's height less the view's, or 0: what the scroller's range comes to after a layout.
 constexpr int maxScrollFor(int plainHeight, int zoom, int gridOn, int glyphHeight) {

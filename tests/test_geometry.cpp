@@ -5,7 +5,10 @@
 #include "geometry_model.h"
 #include "rom/rom_loader.h"
 
+#include <QSize>
 #include <QTest>
+
+Q_DECLARE_METATYPE(GlyphLayout)
 
 class TestGeometry : public QObject {
     Q_OBJECT
@@ -35,6 +38,8 @@ class TestGeometry : public QObject {
     void glyphBytesByGlyphHeight();
     void inspectorMagnification_data();
     void inspectorMagnification();
+    void sheetOfALayout_data();
+    void sheetOfALayout();
 };
 
 void TestGeometry::layouts_data() {
@@ -462,25 +467,93 @@ void TestGeometry::glyphBytesByGlyphHeight() {
 // The largest whole magnification that fits 128 x 128 and where the glyph sits, centred, in the picture.
 void TestGeometry::inspectorMagnification_data() {
     QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("glyphWidth");
     QTest::addColumn<int>("magnification");
     QTest::addColumn<QPoint>("placement");
 
-    QTest::newRow("1 row") << 1 << 16 << QPoint(0, 56);
-    QTest::newRow("7 rows") << 7 << 16 << QPoint(0, 8);
-    QTest::newRow("8 rows fill it") << 8 << 16 << QPoint(0, 0);
-    QTest::newRow("9 rows") << 9 << 14 << QPoint(8, 1);
-    QTest::newRow("14 rows") << 14 << 9 << QPoint(28, 1);
-    QTest::newRow("16 rows") << 16 << 8 << QPoint(32, 0);
-    QTest::newRow("32 rows") << 32 << 4 << QPoint(48, 0);
+    QTest::newRow("1 row") << 1 << 8 << 16 << QPoint(0, 56);
+    QTest::newRow("7 rows") << 7 << 8 << 16 << QPoint(0, 8);
+    QTest::newRow("8 rows fill it") << 8 << 8 << 16 << QPoint(0, 0);
+    QTest::newRow("9 rows") << 9 << 8 << 14 << QPoint(8, 1);
+    QTest::newRow("14 rows") << 14 << 8 << 9 << QPoint(28, 1);
+    QTest::newRow("16 rows") << 16 << 8 << 8 << QPoint(32, 0);
+    QTest::newRow("32 rows") << 32 << 8 << 4 << QPoint(48, 0);
+    QTest::newRow("16x16 fills it") << 16 << 16 << 8 << QPoint(0, 0);
+    QTest::newRow("5x7") << 7 << 5 << 18 << QPoint(19, 1);
+    QTest::newRow("12x16") << 16 << 12 << 8 << QPoint(16, 0);
+    QTest::newRow("32x8, as wide as it can be") << 8 << 32 << 4 << QPoint(0, 48);
+    QTest::newRow("1x1") << 1 << 1 << 128 << QPoint(0, 0);
 }
 
 void TestGeometry::inspectorMagnification() {
     QFETCH(int, glyphHeight);
+    QFETCH(int, glyphWidth);
     QFETCH(int, magnification);
     QFETCH(QPoint, placement);
-    QCOMPARE(::inspectorMagnification(glyphHeight), magnification);
-    const Point at = inspectorGlyphPlacement(glyphHeight);
+    QCOMPARE(::inspectorMagnification(glyphHeight, glyphWidth), magnification);
+    const Point at = inspectorGlyphPlacement(glyphHeight, glyphWidth);
     QCOMPARE(QPoint(at.x, at.y), placement);
+    if (glyphWidth == 8) QCOMPARE(::inspectorMagnification(glyphHeight), magnification);
+}
+
+void TestGeometry::sheetOfALayout_data() {
+    QTest::addColumn<GlyphLayout>("layout");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("glyphLimit");
+    QTest::addColumn<int>("romSize");
+    QTest::addColumn<int>("gridOn");
+    QTest::addColumn<qint64>("glyphs");
+    QTest::addColumn<int>("plainHeight");
+    QTest::addColumn<QSize>("sheet");
+
+    const auto layout = [](int width, int height) {
+        GlyphLayout l;
+        l.width = width;
+        l.height = height;
+        return l;
+    };
+    QTest::newRow("plain") << layout(8, 8) << 32 << 0 << 2048 << 0 << 256LL << 64 << QSize(256, 64);
+    QTest::newRow("plain, a cut row, grid")
+        << layout(8, 8) << 32 << 0 << 2100 << 1 << 263LL << 65 << QSize(289, 74);
+    QTest::newRow("plain, 20 columns")
+        << layout(8, 8) << 20 << 0 << 2048 << 0 << 256LL << 102 << QSize(160, 102);
+    QTest::newRow("plain 8x14, at most 100 glyphs, grid")
+        << layout(8, 14) << 32 << 100 << 9000 << 1 << 100LL << 56 << QSize(289, 61);
+    GlyphLayout l = layout(8, 8);
+    l.bitOrder = BitOrder::lsb;
+    QTest::newRow("8x8 lsb: whole glyphs in whole rows")
+        << l << 32 << 0 << 2047 << 0 << 255LL << 64 << QSize(256, 64);
+    QTest::newRow("8x8 lsb, a limit past the data")
+        << l << 32 << 1000 << 2048 << 0 << 256LL << 64 << QSize(256, 64);
+    l = layout(5, 7);
+    l.columnMajor = true;
+    QTest::newRow("5x7 column, 7 columns, grid")
+        << l << 7 << 0 << 1000 << 1 << 200LL << 203 << QSize(43, 233);
+    QTest::newRow("16x16, 16 columns")
+        << layout(16, 16) << 16 << 0 << 1000 << 0 << 31LL << 32 << QSize(256, 32);
+    l = layout(8, 14);
+    l.splitRows = 8;
+    l.splitDistance = 0x800;
+    QTest::newRow("MDA split") << l << 32 << 0 << 0x1000 << 0 << 256LL << 112 << QSize(256, 112);
+    QTest::newRow("MDA split, no lower half") << l << 32 << 0 << 0x7FF << 0 << 0LL << 0 << QSize(256, 0);
+}
+
+// How many glyphs a sheet of each layout holds and how large it is; with the defaults, as always.
+void TestGeometry::sheetOfALayout() {
+    QFETCH(GlyphLayout, layout);
+    QFETCH(int, columns);
+    QFETCH(int, glyphLimit);
+    QFETCH(int, romSize);
+    QFETCH(int, gridOn);
+    QFETCH(qint64, glyphs);
+    QFETCH(int, plainHeight);
+    QFETCH(QSize, sheet);
+    QCOMPARE(sheetGlyphCount(layout, glyphLimit, romSize), glyphs);
+    QCOMPARE(plainHeightFor(layout, columns, glyphLimit, romSize), plainHeight);
+    QCOMPARE(QSize(sheetWidthFor(gridOn, columns, layout.width),
+                   sheetHeightFor(plainHeight, gridOn, layout.height)),
+             sheet);
+    if (isPlainLayout(layout) && columns == 32 && glyphLimit == 0) QCOMPARE(plainHeight, romSize / 32);
 }
 
 QTEST_APPLESS_MAIN(TestGeometry)

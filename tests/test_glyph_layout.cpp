@@ -29,6 +29,7 @@ class TestGlyphLayout : public QObject {
     void inkInvertsButNotPastTheEnd();
     void byteRangeAndCount_data();
     void byteRangeAndCount();
+    void plainWhenTheDefaultIsNamed();
 };
 
 void TestGlyphLayout::pixelSource_data() {
@@ -140,6 +141,24 @@ void TestGlyphLayout::byteRangeAndCount() {
     QFETCH(qint64, whole);
     QCOMPARE(glyphBytesOf(layout, glyph), (ByteRange{first, last}));
     QCOMPARE(wholeGlyphs(layout, size), whole);
+}
+
+// Naming the default bit order or the glyph's own record size keeps the layout plain; anything else does not.
+void TestGlyphLayout::plainWhenTheDefaultIsNamed() {
+    GlyphLayout l = layout(8, 14);
+    QVERIFY(isPlainLayout(l));
+    l.bitOrder = BitOrder::msb;
+    l.glyphBytes = 14;
+    QVERIFY(isPlainLayout(l));
+    l.glyphBytes = 16;
+    QVERIFY(!isPlainLayout(l));
+    l = layout(8, 8);
+    l.bitOrder = BitOrder::lsb;
+    QVERIFY(!isPlainLayout(l));
+    l = layout(8, 8);
+    l.splitRows = 4;
+    QVERIFY(!isPlainLayout(l));
+    QVERIFY(!isPlainLayout(layout(7, 8)));
 }
 
 QTEST_APPLESS_MAIN(TestGlyphLayout)

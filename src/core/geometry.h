@@ -2,37 +2,49 @@
 // The sheet geometry every part of the viewer uses: cell and sheet sizes, the visible view, the scroller
 // and the main window, cell origins, the cell under a point, the bytes of a glyph, the scroll position
 // kept across zoom and grid changes and the inspector's magnification. Whole pixels, divisions truncate.
-// A glyph is 8 pixels wide and glyphHeight rows high (8 unless the command line says otherwise).
+// A glyph is glyphWidth pixels wide and glyphHeight rows high and a sheet row holds `columns` cells (8, 8
+// and 32 unless the command line says otherwise).
+#include "core/glyph_layout.h"
 #include "core/viewer_state.h"
 
 #include <algorithm>
 #include <cstdint>
 
-constexpr int glyphsPerRow = 32;
-constexpr int glyphWidth = 8;
+constexpr int glyphsPerRow = 32; // cells a sheet row holds unless the command line says otherwise
+constexpr int minColumns = 1;
+constexpr int maxColumns = 64;
+constexpr int glyphWidth = 8; // pixels a glyph row shows unless the command line says otherwise
 constexpr int scrollBarRoom = 18;
 constexpr int rowsInView = 8;
 constexpr int inspectorPictureSize = 128;
 
 // A cell is a glyph and, with the grid on, the grid line left of it and the one above it.
-constexpr int cellSize(int gridOn) { return glyphWidth + gridOn; }
+constexpr int cellSize(int gridOn, int width = glyphWidth) { return width + gridOn; }
 constexpr int cellHeight(int gridOn, int glyphHeight) { return glyphHeight + gridOn; }
-constexpr int sheetWidthFor(int gridOn) { return glyphsPerRow * glyphWidth + (glyphsPerRow + 1) * gridOn; }
+constexpr int sheetWidthFor(int gridOn, int columns = glyphsPerRow, int width = glyphWidth) {
+    return columns * width + (columns + 1) * gridOn;
+}
 // One pixel row for every 32 bytes, a grid line above every cell row and one closing line at the bottom.
 constexpr int sheetHeightFor(int plainHeight, int gridOn, int glyphHeight) {
     return plainHeight + (plainHeight / glyphHeight + 1) * gridOn;
 }
-constexpr int viewWidth(int zoom, int gridOn) { return sheetWidthFor(gridOn) * zoom; }
+constexpr int viewWidth(int zoom, int gridOn, int columns = glyphsPerRow, int width = glyphWidth) {
+    return sheetWidthFor(gridOn, columns, width) * zoom;
+}
 // Eight cell rows and the closing grid line.
 constexpr int viewHeight(int zoom, int gridOn, int glyphHeight) {
     return (rowsInView * cellHeight(gridOn, glyphHeight) + gridOn) * zoom;
 }
-constexpr int scrollerWidth(int zoom, int gridOn) { return viewWidth(zoom, gridOn) + scrollBarRoom; }
+constexpr int scrollerWidth(int zoom, int gridOn, int columns = glyphsPerRow, int width = glyphWidth) {
+    return viewWidth(zoom, gridOn, columns, width) + scrollBarRoom;
+}
 // The main window's area below the title bar: the menu bar over the scroller.
 constexpr int windowHeight(int zoom, int gridOn, int menuBarHeight, int glyphHeight) {
     return viewHeight(zoom, gridOn, glyphHeight) + menuBarHeight;
 }
-constexpr int zoomedCell(int zoom, int gridOn) { return cellSize(gridOn) * zoom; }
+constexpr int zoomedCell(int zoom, int gridOn, int width = glyphWidth) {
+    return cellSize(gridOn, width) * zoom;
+}
 constexpr int zoomedCellHeight(int zoom, int gridOn, int glyphHeight) {
     return cellHeight(gridOn, glyphHeight) * zoom;
 }
@@ -58,18 +70,18 @@ struct Point {
 };
 
 // Origin of a cell in zoomed sheet pixels; the glyph's own pixels start gridOn * zoom further in.
-constexpr Point cellOrigin(Cell c, int zoom, int gridOn, int glyphHeight) {
-    return {c.column * zoomedCell(zoom, gridOn), c.row * zoomedCellHeight(zoom, gridOn, glyphHeight)};
+constexpr Point cellOrigin(Cell c, int zoom, int gridOn, int glyphHeight, int width = glyphWidth) {
+    return {c.column * zoomedCell(zoom, gridOn, width), c.row * zoomedCellHeight(zoom, gridOn, glyphHeight)};
 }
-constexpr Point glyphOrigin(Cell c, int zoom, int gridOn, int glyphHeight) {
-    const Point o = cellOrigin(c, zoom, gridOn, glyphHeight);
+constexpr Point glyphOrigin(Cell c, int zoom, int gridOn, int glyphHeight, int width = glyphWidth) {
+    const Point o = cellOrigin(c, zoom, gridOn, glyphHeight, width);
     return {o.x + gridOn * zoom, o.y + gridOn * zoom};
 }
 // The cell holding a point of the zoomed sheet (y counted from the top of the whole sheet).
-constexpr Cell cellAt(Point p, int zoom, int gridOn, int glyphHeight) {
-    return {p.x / zoomedCell(zoom, gridOn), p.y / zoomedCellHeight(zoom, gridOn, glyphHeight)};
+constexpr Cell cellAt(Point p, int zoom, int gridOn, int glyphHeight, int width = glyphWidth) {
+    return {p.x / zoomedCell(zoom, gridOn, width), p.y / zoomedCellHeight(zoom, gridOn, glyphHeight)};
 }
-constexpr int glyphIndex(Cell c) { return glyphsPerRow * c.row + c.column; }
+constexpr int glyphIndex(Cell c, int columns = glyphsPerRow) { return columns * c.row + c.column; }
 // Where the glyph's bytes start in romData.
 constexpr int glyphOffset(Cell c, int glyphHeight) { return glyphIndex(c) * glyphHeight; }
 
@@ -84,16 +96,25 @@ constexpr int scrollAfterGrid(int position, int newGridOn, int glyphHeight) {
 }
 
 // The inspector shows a glyph at the largest whole magnification that fits its square picture, centred on
-// the background: 8-row glyphs fill it at 16 times.
-constexpr int inspectorMagnification(int glyphHeight) {
-    return inspectorPictureSize / std::max(glyphWidth, glyphHeight);
+// the background: 8x8 glyphs fill it at 16 times.
+constexpr int inspectorMagnification(int glyphHeight, int width = glyphWidth) {
+    return inspectorPictureSize / std::max(width, glyphHeight);
 }
-constexpr Point inspectorGlyphPlacement(int glyphHeight) {
-    const int m = inspectorMagnification(glyphHeight);
-    return {(inspectorPictureSize - glyphWidth * m) / 2, (inspectorPictureSize - glyphHeight * m) / 2};
+constexpr Point inspectorGlyphPlacement(int glyphHeight, int width = glyphWidth) {
+    const int m = inspectorMagnification(glyphHeight, width);
+    return {(inspectorPictureSize - width * m) / 2, (inspectorPictureSize - glyphHeight * m) / 2};
 }
 
 // The first file offset of the glyph in a cell, for a ROM read from romOffset on.
 constexpr std::int64_t fileOffsetOf(Cell c, std::int64_t romOffset, int glyphHeight) {
     return romOffset + std::int64_t(glyphIndex(c)) * glyphHeight;
 }
+
+// The glyphs a sheet holds for data of romSize bytes: with a glyph limit at most that many; otherwise, in
+// the plain layout, every glyph with a byte in the data, and in any other layout every glyph whose bytes
+// all lie in it.
+std::int64_t sheetGlyphCount(const GlyphLayout& layout, int glyphLimit, int romSize);
+// The sheet's pixel rows without the grid. The plain layout with no glyph limit keeps one pixel row for
+// every `columns` bytes, so a last cell row the data does not fill is cut where the data ends; every other
+// sheet holds whole cell rows, the cells past the last glyph blank.
+int plainHeightFor(const GlyphLayout& layout, int columns, int glyphLimit, int romSize);

@@ -4,11 +4,6 @@
 
 namespace {
 
-int strikeColumnsOf(const GlyphLayout& l) {
-    if (l.strikeColumns > 0) return l.strikeColumns;
-    return std::max(1, l.strikePitch * 8 / std::max(1, l.width));
-}
-
 // The bit of byte `byte` that holds the pixel at position p (0 first) of that byte, in the data's msb-first
 // bit numbering.
 std::int64_t bitInByte(std::int64_t byte, int p, bool lsb) { return byte * 8 + (lsb ? 7 - p : p); }
@@ -18,6 +13,11 @@ std::int64_t bitInByte(std::int64_t byte, int p, bool lsb) { return byte * 8 + (
 bool lsbFirst(const GlyphLayout& l) {
     if (l.bitOrder == BitOrder::automatic) return l.columnMajor;
     return l.bitOrder == BitOrder::lsb;
+}
+
+int strikeColumns(const GlyphLayout& l) {
+    if (l.strikeColumns > 0) return l.strikeColumns;
+    return std::max(1, l.strikePitch * 8 / std::max(1, l.width));
 }
 
 int rowBytes(const GlyphLayout& l) { return (l.width + 7) / 8; }
@@ -34,7 +34,7 @@ std::int64_t glyphStride(const GlyphLayout& l) {
 std::int64_t pixelBit(const GlyphLayout& l, std::int64_t g, int x, int y) {
     const bool lsb = lsbFirst(l);
     if (l.strikePitch > 0) {
-        const int columns = strikeColumnsOf(l);
+        const int columns = strikeColumns(l);
         const std::int64_t strip = g / columns, i = g % columns;
         const std::int64_t bit = ((strip * l.height + y) * l.strikePitch) * 8 + i * l.width + x;
         return bitInByte(bit / 8, int(bit % 8), lsb);
@@ -79,9 +79,9 @@ std::int64_t wholeGlyphs(const GlyphLayout& l, std::int64_t size) {
 }
 
 bool isPlainLayout(const GlyphLayout& l) {
-    GlyphLayout plain;
-    plain.height = l.height;
-    return l == plain;
+    // The default named on the command line (msb rows, records of the glyph's own size) is still plain.
+    return l.width == 8 && !lsbFirst(l) && !l.invert && !l.columnMajor && l.strikePitch == 0 &&
+           l.splitRows == 0 && (l.glyphBytes == 0 || l.glyphBytes == l.height);
 }
 
 QString layoutName(const GlyphLayout& l) {

@@ -35,6 +35,8 @@ int columnBytes(const GlyphLayout& layout);
 // Bytes from the start of one glyph to the next: glyphBytes when given, else what the layout needs. For a
 // strike, the bytes of one strip row (the glyphs of a strike are not apart by whole bytes).
 std::int64_t glyphStride(const GlyphLayout& layout);
+// Glyphs to a strip of a strike: the layout's count, else as many as a row of the strike holds.
+int strikeColumns(const GlyphLayout& layout);
 
 // The bit of the data pixel (x, y) of glyph g comes from, counted from the data's first byte, most
 // significant bit of a byte first (bit 8 * b + 0 is the most significant bit of byte b).
@@ -56,5 +58,6 @@ std::int64_t wholeGlyphs(const GlyphLayout& layout, std::int64_t size);
 // The layout as the finder's listing and the title name it: "8x16", "8x8 lsb", "5x7 column", "8x8 strike
 // 256", "8x8 inverted"; the size first, then every part that is not the default.
 QString layoutName(const GlyphLayout& layout);
-// Whether any part but the height differs from the default layout.
+// Whether every pixel comes from where the default layout of that height puts it: 8 pixels a row, one byte
+// a row, most significant bit left, glyph after glyph.
 bool isPlainLayout(const GlyphLayout& layout);

@@ -3,6 +3,7 @@
 #include "core/picture_memory.h"
 
 QImage drawSheetRaster(std::span<const std::uint8_t> rom, const DisplayOptions& o) {
+    if (!plainSheet(o)) return drawLayoutRaster(rom, o);
     const SheetRows rows(rom, o);
     QImage image = newPicture(rows.width(), rows.height());
     if (image.isNull()) return image;

@@ -3,6 +3,7 @@
 // set bits white on the background (the zoom is not the raster's), with the optional one-pixel grid lattice
 // and either mirror. Pure: bytes in, pixels out.
 #include "core/display_options.h"
+#include "raster/layout_raster.h"
 #include "raster/sheet_rows.h"
 
 #include <QImage>
@@ -13,5 +14,5 @@
 // (x, y) is the grid colour on the lattice (with the grid on, x a multiple of 9 or y of glyphHeight + 1);
 // otherwise it belongs to glyph 32 * (y / cell height) + x / cell width, whose bytes past the end of the ROM
 // read as 0. A last sheet row that the ROM does not fill is cut at the bottom edge, its lattice drawn like
-// any other.
+// any other. Any other sheet is drawLayoutRaster's.
 QImage drawSheetRaster(std::span<const std::uint8_t> rom, const DisplayOptions& options);

@@ -12,6 +12,12 @@ SheetRows::SheetRows(std::span<const std::uint8_t> rom, const DisplayOptions& o)
       cell_(cellHeight(grid_, glyphHeight_)), width_(sheetWidthFor(grid_)),
       height_(sheetHeightFor(int(rom_.size()) / 32, grid_, glyphHeight_)),
       gridPixel_(packedPixel(o.gridColour)) {
+    if (!plainSheet(o)) {
+        layoutRows_ = std::make_shared<const LayoutRows>(rom, o);
+        width_ = layoutRows_->width();
+        height_ = layoutRows_->height();
+        return;
+    }
     const std::uint32_t ink = packedPixel(inkWhite), paper = packedPixel(o.background);
     for (int b = 0; b < 256; ++b)
         for (int j = 0; j < 8; ++j) {
@@ -21,6 +27,7 @@ SheetRows::SheetRows(std::span<const std::uint8_t> rom, const DisplayOptions& o)
 }
 
 void SheetRows::draw(int y, std::uint32_t* line) const {
+    if (layoutRows_) return layoutRows_->draw(y, line);
     const int g = grid_, h = glyphHeight_;
     if (g && y % cell_ == 0) {
         std::fill(line, line + width_, gridPixel_);

@@ -3,13 +3,14 @@
 // raster (sheet_raster.h) is made of, and what an export hands its encoder, which zooms each row as it
 // writes it, so no picture of the whole sheet is made.
 #include "core/display_options.h"
+#include "raster/layout_rows.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 
 // The rows of sheetWidthFor(gridOn) x sheetHeightFor(rom.size() / 32, gridOn, glyphHeight) pixels that
-// drawSheetRaster describes.
+// drawSheetRaster describes; those of any sheet but the plain one (plainSheet) are LayoutRows'.
 class SheetRows {
   public:
     SheetRows(std::span<const std::uint8_t> rom, const DisplayOptions& options);
@@ -28,4 +29,5 @@ class SheetRows {
     int height_ = 0;
     std::uint32_t gridPixel_ = 0;
     std::array<std::array<std::uint32_t, 8>, 256> pixels_{}; // the eight pixels of every byte value
+    std::shared_ptr<const LayoutRows> layoutRows_;           // set for any sheet but the plain one
 };

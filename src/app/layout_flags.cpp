@@ -1,0 +1,166 @@
+#include "app/layout_flags.h"
+
+#include "app/command_line.h"
+#include "core/geometry.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+const QString widthName = QStringLiteral("glyph-width");
+const QString bitOrderName = QStringLiteral("bit-order");
+const QString invertName = QStringLiteral("invert");
+const QString columnMajorName = QStringLiteral("column-major");
+const QString glyphBytesName = QStringLiteral("glyph-bytes");
+const QString strikeName = QStringLiteral("strike");
+const QString splitName = QStringLiteral("split");
+const QString columnsName = QStringLiteral("columns");
+const QString glyphsName = QStringLiteral("glyphs");
+
+// The most glyphs data of the largest window could hold: one pixel each.
+constexpr int mostGlyphs = maxRomSize * 8;
+
+QString refusal(const QString& option, const QString& wanted, const QString& value) {
+    return QStringLiteral("--%1 wants %2, not '%3'.").arg(option, wanted, value);
+}
+
+// The arrangements that place a glyph's rows each their own way: any two of them together say nothing.
+std::optional<QString> exclusionProblem(const QCommandLineParser& parser) {
+    QStringList given;
+    for (const QString& name : {strikeName, splitName, columnMajorName})
+        if (parser.isSet(name)) given << QStringLiteral("--") + name;
+    if (given.size() < 2) return std::nullopt;
+    const QString last = given.takeLast();
+    return QStringLiteral("%1 and %2 cannot be combined: a glyph is read one of these ways.")
+        .arg(given.join(QStringLiteral(", ")), last);
+}
+
+// What keeps a layout read from good values from making sense, or nothing.
+std::optional<QString> layoutProblem(const GlyphLayout& l) {
+    if (l.strikePitch > 0 && std::int64_t(l.strikePitch) * 8 < l.width)
+        return QStringLiteral("--strike %1 is narrower than one glyph of %2 pixels.")
+            .arg(l.strikePitch)
+            .arg(l.width);
+    if (l.strikeColumns > 0 && std::int64_t(l.strikeColumns) * l.width > std::int64_t(l.strikePitch) * 8)
+        return QStringLiteral("--strike %1,%2: %2 glyphs of %3 pixels do not fit in a row of %1 bytes.")
+            .arg(l.strikePitch)
+            .arg(l.strikeColumns)
+            .arg(l.width);
+    if (l.strikePitch > 0 && l.glyphBytes > 0)
+        return QStringLiteral("--glyph-bytes does not apply to --strike: its glyphs are side by side.");
+    if (l.splitRows > 0 && l.splitRows >= l.height)
+        return QStringLiteral("--split %1 wants fewer rows than the glyph's %2.")
+            .arg(l.splitRows)
+            .arg(l.height);
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<QCommandLineOption> layoutOptions() {
+    return {
+        {widthName, QStringLiteral("Glyphs W pixels wide, 1 to 32 (default 8)."), QStringLiteral("W")},
+        {bitOrderName, QStringLiteral("The bit of a byte with its first pixel."), QStringLiteral("msb|lsb")},
+        {invertName, QStringLiteral("Shows ink where a bit is 0.")},
+        {columnMajorName, QStringLiteral("Reads a byte as a column of 8 pixels.")},
+        {glyphBytesName, QStringLiteral("Bytes from one glyph to the next."), QStringLiteral("N")},
+        {strikeName, QStringLiteral("Glyphs side by side in rows of P bytes."), QStringLiteral("P[,C]")},
+        {splitName, QStringLiteral("Rows from K on come D bytes further on."), QStringLiteral("K,D")},
+        {columnsName, QStringLiteral("Glyphs to a sheet row, 1 to 64 (default 32)."), QStringLiteral("N")},
+        {glyphsName, QStringLiteral("Shows at most N glyphs."), QStringLiteral("N")},
+    };
+}
+
+std::optional<int> parseWholeNumber(const QString& text, int least, int most) {
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < least || value > most) return std::nullopt;
+    return value;
+}
+
+std::optional<BitOrder> parseBitOrder(const QString& text) {
+    if (text == QLatin1String("msb")) return BitOrder::msb;
+    if (text == QLatin1String("lsb")) return BitOrder::lsb;
+    return std::nullopt;
+}
+
+std::optional<StrikeShape> parseStrike(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() > 2) return std::nullopt;
+    const auto pitch = parseWholeNumber(parts[0], 1, maxRomSize);
+    const auto columns =
+        parts.size() == 2 ? parseWholeNumber(parts[1], 1, mostGlyphs) : std::optional<int>(0);
+    if (!pitch || !columns) return std::nullopt;
+    return StrikeShape{*pitch, *columns};
+}
+
+std::optional<SplitShape> parseSplit(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2) return std::nullopt;
+    const auto rows = parseWholeNumber(parts[0], 1, maxGlyphHeight - 1);
+    const auto distance = parseOffset(parts[1]);
+    if (!rows || !distance || *distance < 1) return std::nullopt;
+    return SplitShape{*rows, *distance};
+}
+
+std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns,
+                                       int& glyphLimit) {
+    if (const auto problem = exclusionProblem(parser)) return problem;
+    const auto value = [&](const QString& name) { return parser.value(name); };
+    if (parser.isSet(widthName)) {
+        const auto width = parseWholeNumber(value(widthName), minGlyphWidth, maxGlyphWidth);
+        if (!width)
+            return refusal(widthName, QStringLiteral("a whole number from 1 to 32"), value(widthName));
+        layout.width = *width;
+    }
+    if (parser.isSet(bitOrderName)) {
+        const auto order = parseBitOrder(value(bitOrderName));
+        if (!order) return refusal(bitOrderName, QStringLiteral("msb or lsb"), value(bitOrderName));
+        layout.bitOrder = *order;
+    }
+    layout.invert = parser.isSet(invertName);
+    layout.columnMajor = parser.isSet(columnMajorName);
+    if (parser.isSet(glyphBytesName)) {
+        const auto bytes = parseWholeNumber(value(glyphBytesName), 1, maxRomSize);
+        if (!bytes)
+            return refusal(glyphBytesName, QStringLiteral("a whole number of bytes from 1 to 262144"),
+                           value(glyphBytesName));
+        layout.glyphBytes = *bytes;
+    }
+    if (parser.isSet(strikeName)) {
+        const auto strike = parseStrike(value(strikeName));
+        if (!strike)
+            return refusal(strikeName,
+                           QStringLiteral("the bytes of a row, 1 to 262144, and optionally ,glyphs"),
+                           value(strikeName));
+        layout.strikePitch = strike->pitch;
+        layout.strikeColumns = strike->columns;
+    }
+    if (parser.isSet(splitName)) {
+        const auto split = parseSplit(value(splitName));
+        if (!split)
+            return refusal(splitName, QStringLiteral("rows from 1 to 31, a comma and a distance in bytes"),
+                           value(splitName));
+        layout.splitRows = split->rows;
+        layout.splitDistance = split->distance;
+    }
+    if (parser.isSet(columnsName)) {
+        const auto n = parseWholeNumber(value(columnsName), minColumns, maxColumns);
+        if (!n)
+            return refusal(columnsName, QStringLiteral("a whole number from 1 to 64"), value(columnsName));
+        columns = *n;
+    }
+    if (parser.isSet(glyphsName)) {
+        const auto n = parseWholeNumber(value(glyphsName), 1, mostGlyphs);
+        if (!n)
+            return refusal(glyphsName, QStringLiteral("a whole number from 1 to 2097152"), value(glyphsName));
+        glyphLimit = *n;
+    }
+    return layoutProblem(layout);
+}
