@@ -278,6 +278,11 @@ void TestCommandLine::offsetAndGlyphHeight_data() {
     QTest::newRow("past 4 GiB") << QStringList{"--offset", "0x100000001", "a.rom"} << qint64(0x100000001) << 8
                                 << "";
     QTest::newRow("zero") << QStringList{"--offset", "0", "a.rom"} << qint64(0) << 8 << "";
+    // A leading zero does not make an offset octal: 010 is ten, as the help says.
+    QTest::newRow("leading zero is decimal")
+        << QStringList{"--offset", "010", "a.rom"} << qint64(10) << 8 << "";
+    QTest::newRow("leading zeros before 0x")
+        << QStringList{"--offset", "0x010", "a.rom"} << qint64(16) << 8 << "";
     QTest::newRow("height 1") << QStringList{"--glyph-height", "1", "a.rom"} << qint64(0) << 1 << "";
     QTest::newRow("height 32, before the offset")
         << QStringList{"--glyph-height=32", "--offset", "7", "a.rom"} << qint64(7) << 32 << "";
@@ -381,6 +386,8 @@ void TestCommandLine::startUpAtAnOffset_data() {
     QTest::newRow("an offset") << qint64(0x1A5) << 8 << "Chargaze V1.82 - good.rom @ 0x1A5" << 4096 - 0x1A5;
     QTest::newRow("a glyph height") << qint64(0) << 16 << "Chargaze V1.82 - good.rom (8x16)" << 4096;
     QTest::newRow("both") << qint64(1) << 14 << "Chargaze V1.82 - good.rom @ 0x1 (8x14)" << 4095;
+    QTest::newRow("a glyph height below 8") << qint64(0) << 7 << "Chargaze V1.82 - good.rom (8x7)" << 4096;
+    QTest::newRow("one row") << qint64(0) << 1 << "Chargaze V1.82 - good.rom (8x1)" << 4096;
     QTest::newRow("past the end") << qint64(5000) << 8 << "Chargaze V1.82 - good.rom @ 0x1388" << 0;
 }
 
@@ -426,12 +433,16 @@ void TestCommandLine::program_data() {
     const QString none; // the variable unset, or nothing written
     const QString xcb = QStringLiteral("xcb");
     QTest::newRow("--version") << QStringList{"--version"} << none << xcb << 0 << "Chargaze V1.82\n" << none;
-    QTest::newRow("--help") << QStringList{"--help"} << none << xcb << 0 << "~[options] [FILE]" << none;
+    QTest::newRow("--help names the program, not its path")
+        << QStringList{"--help"} << none << xcb << 0 << "~Usage: chargaze [options] [FILE]\n"
+        << none;
+    QTest::newRow("--help: glyphs of any height")
+        << QStringList{"--help"} << none << xcb << 0 << "~a sheet of glyphs of any height" << none;
     QTest::newRow("--version, dead display")
         << QStringList{"--version"} << deadDisplay << none << 0 << "Chargaze V1.82\n"
         << none;
     QTest::newRow("two files") << QStringList{"a.rom", "b.rom"} << none << xcb << 2 << none
-                               << "~[options] [FILE]";
+                               << "~\n\nUsage: chargaze [options] [FILE]";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << none << xcb << 2 << none
                                     << "~Unknown option 'bogus'.";
     for (const char* bad : {"-1", "0x", "12abc"})

@@ -16,7 +16,9 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QTest>
+#include <cstdlib>
 #include <map>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(DisplayOptions)
 Q_DECLARE_METATYPE(Resource)
@@ -43,6 +45,16 @@ QStringList substituted(QStringList arguments, const QString& folder) {
     return arguments;
 }
 
+// Runs the rest of a scope as the user "nobody" when the test runs as root, who may write anywhere; back to
+// root at its end, whatever happens in it.
+struct AsAnOrdinaryUser {
+    const bool root = ::geteuid() == 0;
+    bool ok = !root || ::seteuid(65534) == 0;
+    ~AsAnOrdinaryUser() {
+        if (root && ::seteuid(0) != 0) std::abort();
+    }
+};
+
 } // namespace
 
 class TestExport : public QObject {
@@ -56,6 +68,7 @@ class TestExport : public QObject {
     void refusedExportChangesNothing_data();
     void refusedExportChangesNothing();
     void exportReplacesAnOlderFile();
+    void exportIntoAFolderItCannotWriteLeavesTheFile();
     void exportWithoutMemoryLeavesTheFile_data();
     void exportWithoutMemoryLeavesTheFile();
 };
@@ -76,6 +89,8 @@ void TestExport::writtenSheetMatchesModel_data() {
                                    << qint64(0);
     QTest::newRow("extension in capitals")
         << QStringList() << "OUT.BMP" << QByteArray("bmp") << 2048 << plain << 2 << qint64(0);
+    QTest::newRow("PNG in capitals") << QStringList() << "OUT.PNG" << QByteArray("png") << 2048 << plain << 2
+                                     << qint64(0);
     QTest::newRow("1:1") << QStringList{"--zoom", "1"} << "out.png" << QByteArray("png") << 4096 << plain << 1
                          << qint64(0);
     QTest::newRow("grid in its own colour")
@@ -297,6 +312,44 @@ void TestExport::refusedExportChangesNothing() {
     if (usage) QVERIFY2(run.err.contains(QStringLiteral("\n\nUsage: ")), qPrintable(run.err));
     else QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(contents(dir.path()) == before);
+}
+
+// A folder the export may not create its temporary file in: the export fails and the file there stays as
+// it was. It never falls back to writing into the file itself, which it could (the file is writable), and
+// which a failure part way would leave half written.
+void TestExport::exportIntoAFolderItCannotWriteLeavesTheFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray older("an older picture");
+    const QString romPath = dir.filePath(QStringLiteral("font.rom"));
+    QVERIFY(writeFile(romPath, ViewerFixture::patternRom(2048)));
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(locked));
+    const QString out = locked + QStringLiteral("/sheet.png");
+    QVERIFY(writeFile(out, older));
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                          QFile::ReadOther | QFile::WriteOther;
+    const auto enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                       QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(out, everyone));
+    QVERIFY(QFile::setPermissions(romPath, everyone));
+    QVERIFY(QFile::setPermissions(locked, enter));
+    QVERIFY(QFile::setPermissions(dir.path(), enter | QFile::WriteOwner));
+
+    const CommandLine commandLine = parseCommandLine({"chargaze", "--export", out, romPath});
+    QVERIFY(commandLine.run);
+    QString err;
+    int exitCode = 0;
+    {
+        const AsAnOrdinaryUser user;
+        QVERIFY(user.ok);
+        exitCode = exportSheet(commandLine, err);
+    }
+    QVERIFY(QFile::setPermissions(locked, enter | QFile::WriteOwner));
+    QCOMPARE(exitCode, exportFailedExitCode);
+    QVERIFY2(err.startsWith(QStringLiteral("chargaze: could not write ") + out), qPrintable(err));
+    QCOMPARE(fileBytes(out), older);
+    QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList{QStringLiteral("sheet.png")});
 }
 
 void TestExport::exportReplacesAnOlderFile() {

@@ -3,6 +3,7 @@
 #include "platform/file_watch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +19,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Every event posted until the queue has been quiet for several quiet periods after the first one.
-int changesSeen(EventQueue& queue, const QString& path) {
+int changesSeen(EventQueue& queue, const QString& path, int quiet = quietMs) {
     int seen = 0;
     if (!QTest::qWaitFor([&] { return !queue.empty(); }, 5000)) return 0;
     do {
@@ -26,9 +27,25 @@ int changesSeen(EventQueue& queue, const QString& path) {
             const auto* change = std::get_if<FileChangedEvent>(&*event);
             if (change && change->path == path) ++seen;
         }
-        QTest::qWait(quietMs * 4);
+        QTest::qWait(quiet * 4);
     } while (!queue.empty());
     return seen;
+}
+
+// Writes the file `count` times, `gap` milliseconds apart; false when the machine let a gap grow to `limit`
+// or more, so that the writes were no longer one burst.
+bool writeBurst(const QString& path, int count, int gap, int limit) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    for (int i = 0; i < count; ++i) {
+        writeFile(path, QByteArray(8 * (i + 2), char('a' + i)));
+        QTest::qWait(gap);
+        const qint64 now = clock.elapsed();
+        if (now - last >= limit) return false;
+        last = now;
+    }
+    return true;
 }
 
 // A file in a folder of its own, watched from the start.
@@ -56,6 +73,45 @@ class TestFileWatch : public QObject {
         QCOMPARE(changesSeen(w.queue, path), 1);
         writeFile(path, "again, later");
         QCOMPARE(changesSeen(w.queue, path), 1);
+    }
+
+    // Every write restarts the wait: writes closer together than the quiet period are one change even when
+    // the burst lasts several periods. A machine too busy to keep the gaps short tries again.
+    void aBurstLongerThanTheQuietPeriodIsOneChange() {
+        constexpr int quiet = 300;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("font.rom");
+            writeFile(path, "first");
+            EventQueue queue;
+            FileWatch watch{queue, quiet};
+            watch.watch(path);
+            QElapsedTimer burst;
+            burst.start();
+            if (!writeBurst(path, 12, quiet / 4, quiet)) continue;
+            QVERIFY(burst.elapsed() >= 3 * quiet);
+            QCOMPARE(changesSeen(queue, path, quiet), 1);
+            return;
+        }
+        QSKIP("the machine never kept the writes closer together than the quiet period");
+    }
+
+    // The watch the viewer makes, with the default quiet period: a save that writes in pieces 40 ms apart
+    // is one change, and it is reported well within two seconds of the last write.
+    void theDefaultPeriodGathersASaveAndAnswersSoon() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("font.rom");
+            writeFile(path, "first");
+            EventQueue queue;
+            FileWatch watch{queue};
+            watch.watch(path);
+            if (!writeBurst(path, 8, 40, 100)) continue;
+            QVERIFY(QTest::qWaitFor([&] { return !queue.empty(); }, 2000));
+            QCOMPARE(changesSeen(queue, path), 1);
+            return;
+        }
+        QSKIP("the machine never kept the writes 40 ms apart");
     }
 
     void replacementByRenameIsSeenAndStillWatched() {

@@ -125,8 +125,18 @@ class TestWatch : public QObject {
         compareWithFreshViewer(f, back);
     }
 
-    // A shorter file clamps the scroll position, and a picked glyph it no longer holds closes the inspector.
+    // A shorter file clamps the scroll position, and a picked glyph it no longer holds closes the inspector;
+    // the pick is on the last cell row, 63, whose first pixel row is byte 63 * 256 on.
+    void aShorterFileClampsTheViewAndLetsGoOfAGoneGlyph_data() {
+        QTest::addColumn<int>("shorterBytes");
+        QTest::addColumn<bool>("inspectorStays");
+        QTest::newRow("12 rows left") << 12 * 256 << false;
+        QTest::newRow("the picked row just gone") << 63 * 256 << false;
+        QTest::newRow("one pixel row of the picked row left") << 63 * 256 + 32 << true;
+    }
     void aShorterFileClampsTheViewAndLetsGoOfAGoneGlyph() {
+        QFETCH(int, shorterBytes);
+        QFETCH(bool, inspectorStays);
         WatchedViewer w;
         ViewerFixture& f = *w.viewer;
         const QString& path = w.path;
@@ -134,7 +144,9 @@ class TestWatch : public QObject {
         f.click(3, f.platform.verticalPosition() + 7 * 16 + 3);
         QVERIFY(inspectorOpenIn(f));
 
-        const QByteArray shorter = ViewerFixture::patternRom(12 * 256, 9);
+        QCOMPARE(f.state.pickY / 16, 63);
+
+        const QByteArray shorter = ViewerFixture::patternRom(shorterBytes, 9);
         QVERIFY(overwrite(path, shorter));
         takeChange(f);
         ViewerFixture fresh;
@@ -142,8 +154,27 @@ class TestWatch : public QObject {
         QCOMPARE(f.sheet(), fresh.sheet());
         QCOMPARE(f.platform.verticalPosition(), f.platform.maxVerticalPosition());
         QVERIFY(f.platform.verticalPosition() > 0);
-        QVERIFY(!inspectorOpenIn(f));
-        QVERIFY(!f.platform.menuEnabled(CmdCopyCharacter));
+        QCOMPARE(inspectorOpenIn(f), inspectorStays);
+        QCOMPARE(f.platform.menuEnabled(CmdCopyCharacter), inspectorStays);
+    }
+
+    // A file opened from an offset reloads from that offset.
+    void aReloadReadsFromTheOffset() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("font.rom");
+        const qint64 offset = 0x1A5;
+        QVERIFY(overwrite(path, ViewerFixture::patternRom(romBytes)));
+        CommandLine commandLine = watching(path);
+        commandLine.offset = offset;
+        ViewerFixture f(commandLine);
+        const QByteArray changed = ViewerFixture::patternRom(romBytes, 3);
+        QVERIFY(overwrite(path, changed));
+        takeChange(f);
+        QCOMPARE(f.state.romOffset, offset);
+        ViewerFixture fresh;
+        fresh.load(changed.mid(offset));
+        QCOMPARE(f.sheet(), fresh.sheet());
+        QCOMPARE(f.platform.windowTitle(mainWindow), programTitle + QStringLiteral(" - font.rom @ 0x1A5"));
     }
 
     // The watch follows the file shown; without --watch nothing is watched.

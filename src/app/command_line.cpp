@@ -9,6 +9,7 @@
 #include "codec/picture_file.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <sys/stat.h>
@@ -17,11 +18,22 @@ namespace {
 
 constexpr int usageExitCode = 2;
 
+// The parser's help, its usage line naming the program as a user types it rather than by the path it was
+// started by.
+QString helpText(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString usage = QStringLiteral("Usage: ");
+    if (!arguments.isEmpty() && text.startsWith(usage + arguments.first() + QLatin1Char(' ')))
+        text.replace(usage.size(), arguments.first().size(), QStringLiteral("chargaze"));
+    return text;
+}
+
 CommandLine usageError(const QString& message, const QCommandLineParser& parser) {
     CommandLine result;
     result.run = false;
     result.exitCode = usageExitCode;
-    result.err = message + QStringLiteral("\n\n") + parser.helpText();
+    result.err = message + QStringLiteral("\n\n") + helpText(parser);
     return result;
 }
 
@@ -109,9 +121,10 @@ struct ValueOption {
 
 std::vector<ValueOption> valueOptions() {
     return {
-        {QCommandLineOption(QStringLiteral("offset"),
-                            QStringLiteral("Reads FILE from byte N (decimal, 0x hex or auto)."),
-                            QStringLiteral("N")),
+        {QCommandLineOption(
+             QStringLiteral("offset"),
+             QStringLiteral("Reads FILE from byte N: 010 (ten), 0x1A or auto."),
+             QStringLiteral("N")),
          [](const QString& value, CommandLine& into) {
              into.offsetAuto = value == QLatin1String("auto");
              const auto offset = into.offsetAuto ? std::optional<std::int64_t>(0) : parseOffset(value);
@@ -185,8 +198,8 @@ std::optional<int> parseGlyphCount(const QString& text) {
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Shows a character-generator ROM dump as a sheet of 8x8 glyphs."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Shows a character-generator ROM dump as a sheet of glyphs of any height, 1 to 32 rows."));
     // Declared by hand: the stock help option also offers --help-all, which lists toolkit options that
     // this command line does not take.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -213,7 +226,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine result;
     if (parser.isSet(help)) {
         result.run = false;
-        result.out = parser.helpText();
+        result.out = helpText(parser);
         return result;
     }
     if (parser.isSet(version)) {
