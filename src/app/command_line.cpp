@@ -121,10 +121,9 @@ struct ValueOption {
 
 std::vector<ValueOption> valueOptions() {
     return {
-        {QCommandLineOption(
-             QStringLiteral("offset"),
-             QStringLiteral("Reads FILE from byte N: 010 (ten), 0x1A or auto."),
-             QStringLiteral("N")),
+        {QCommandLineOption(QStringLiteral("offset"),
+                            QStringLiteral("Reads FILE from byte N: 010 (ten), 0x1A or auto."),
+                            QStringLiteral("N")),
          [](const QString& value, CommandLine& into) {
              into.offsetAuto = value == QLatin1String("auto");
              const auto offset = into.offsetAuto ? std::optional<std::int64_t>(0) : parseOffset(value);
