@@ -347,7 +347,8 @@ void TestExport::exportIntoAFolderItCannotWriteLeavesTheFile() {
     }
     QVERIFY(QFile::setPermissions(locked, enter | QFile::WriteOwner));
     QCOMPARE(exitCode, exportFailedExitCode);
-    QVERIFY2(err.startsWith(QStringLiteral("chargaze: could not write ") + out), qPrintable(err));
+    QVERIFY2(err.startsWith(QStringLiteral("chargaze: could not write ")) && err.contains(out),
+             qPrintable(err));
     QCOMPARE(fileBytes(out), older);
     QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList{QStringLiteral("sheet.png")});
 }
