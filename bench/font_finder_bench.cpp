@@ -233,13 +233,13 @@ int main(int argc, char** argv) {
         int hits = 0;
         for (const Placed& p : placed)
             hits += std::any_of(found.begin(), found.end(), [&](const FontCandidate& c) {
-                return c.offset == p.offset && c.height == p.height && c.score >= fontScoreThreshold;
+                return c.offset == p.offset && c.layout.height == p.height && c.score >= fontScoreThreshold;
             });
         allFound = allFound && hits == 3;
         if (hits != 3)
             for (const FontCandidate& c : found)
                 std::fprintf(stderr, "%s: found 0x%llx height %d, %d glyphs, score %.2f\n", name,
-                             static_cast<unsigned long long>(c.offset), c.height, c.glyphs, c.score);
+                             static_cast<unsigned long long>(c.offset), c.layout.height, c.glyphs, c.score);
         std::printf("| %s | %.1f | %.0f | %.1f | %.2f | %d of 3 |\n", name, scan * 1e3,
                     double(size) / scan / 1e6, read * 1e3, scan / read, hits);
         std::fflush(stdout);

@@ -107,10 +107,11 @@ inline std::optional<ConsoleFont> readConsoleFont(const QString& name) {
     return font;
 }
 
-// The font's glyphs with its lowercase letters drawn as its capitals: like a font in all but one trait, so
-// the finder lists it for a person to look at but does not take it for a font.
+// The font's first 128 glyphs with its lowercase letters drawn as its capitals: like a font in all but one
+// trait, in any order of its glyphs, so the finder lists it for a person to look at but does not take it for
+// a font.
 inline QByteArray lowercaseAsCapitals(const ConsoleFont& font) {
-    QByteArray glyphs = font.glyphs;
+    QByteArray glyphs = font.glyphs.left(128 * font.height);
     for (int c = 'a'; c <= 'z'; ++c)
         glyphs.replace(qsizetype(c) * font.height, font.height,
                        font.glyphs.mid(qsizetype(c - 0x20) * font.height, font.height));

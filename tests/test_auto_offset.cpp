@@ -74,10 +74,10 @@ void TestAutoOffset::findFontsListsTheFont() {
     QCOMPARE(run.err, QString());
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 3, qPrintable(run.out));
-    QCOMPARE(lines[0], QStringLiteral("offset\theight\tglyphs\tscore"));
-    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^0x2F3\t8\t256\t"))).size() == 1,
+    QCOMPARE(lines[0], QStringLiteral("offset\theight\tglyphs\tfirst\tlayout\tscore"));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^0x2F3\t8\t256\t0x00\t8x8\t"))).size() == 1,
              qPrintable(run.out));
-    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^0x41235\t16\t256\t"))).size() == 1,
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^0x41235\t16\t256\t0x00\t8x16\t"))).size() == 1,
              qPrintable(run.out));
 }
 

@@ -137,9 +137,9 @@ std::vector<FontCandidate> fonts(const std::vector<FontCandidate>& candidates) {
 QString describe(const std::vector<FontCandidate>& candidates) {
     QStringList lines;
     for (const FontCandidate& c : candidates)
-        lines << QStringLiteral("0x%1 h%2 n%3 %4")
+        lines << QStringLiteral("0x%1 %2 n%3 %4")
                      .arg(c.offset, 0, 16)
-                     .arg(c.height)
+                     .arg(layoutName(c.layout))
                      .arg(c.glyphs)
                      .arg(c.score);
     return lines.join(QStringLiteral("; "));
@@ -207,7 +207,7 @@ void TestFontFinder::findsFontAtItsOffset() {
     const auto found = fonts(find(path));
     QVERIFY2(found.size() == 1, qPrintable(describe(found)));
     QCOMPARE(found.front().offset, placed.front().offset);
-    QCOMPARE(found.front().height, placed.front().height);
+    QCOMPARE(found.front().layout.height, placed.front().height);
     QCOMPARE(found.front().glyphs, placed.front().glyphs);
 }
 
@@ -235,7 +235,7 @@ void TestFontFinder::findsEveryFontWhateverTheBlocks() {
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(found[std::size_t(i)].offset, placed[i].offset);
-        QCOMPARE(found[std::size_t(i)].height, placed[i].height);
+        QCOMPARE(found[std::size_t(i)].layout.height, placed[i].height);
         QCOMPARE(found[std::size_t(i)].glyphs, placed[i].glyphs);
     }
 }
@@ -256,7 +256,7 @@ void TestFontFinder::fontsBackToBack() {
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(found[std::size_t(i)].offset, placed[i].offset);
-        QCOMPARE(found[std::size_t(i)].height, placed[i].height);
+        QCOMPARE(found[std::size_t(i)].layout.height, placed[i].height);
         QCOMPARE(found[std::size_t(i)].glyphs, placed[i].glyphs);
     }
 }
@@ -311,7 +311,7 @@ void TestFontFinder::extraHeight() {
     const auto withHeight = fonts(find(path, height));
     QVERIFY2(withHeight.size() == 1, qPrintable(describe(withHeight)));
     QCOMPARE(withHeight.front().offset, offset);
-    QCOMPARE(withHeight.front().height, height);
+    QCOMPARE(withHeight.front().layout.height, height);
     QCOMPARE(withHeight.front().glyphs, vga.glyphCount);
     const auto best = bestFont(path, height);
     QVERIFY(best);
@@ -415,11 +415,12 @@ void TestFontFinder::weakCandidate() {
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
     QCOMPARE(runFindFonts(path, std::nullopt, outStream, errStream), 0);
-    const QRegularExpression line(QStringLiteral("^0x1C01\\t16\\t256\\t0\\.[45]\\d$"));
+    const QRegularExpression line(QStringLiteral("^0x1C01\\t16\\t128\\t0x00\\t8x16\\t0\\.[45]\\d$"));
     QVERIFY2(line.match(out.split(QLatin1Char('\n')).value(1)).hasMatch(), qPrintable(out));
 }
 
-// The listing: a header, then the candidates with the offset in hexadecimal and the score to two decimals.
+// The listing: a header, then the candidates with the offset and the first code in hexadecimal, the layout by
+// its name and the score to two decimals.
 void TestFontFinder::listing() {
     Fixture fixture;
     QList<Placed> placed;
@@ -431,8 +432,8 @@ void TestFontFinder::listing() {
     QVERIFY(err.isEmpty());
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("offset\theight\tglyphs\tscore"));
-    const QRegularExpression line(QStringLiteral("^0x2A3F\t14\t256\t(0\\.[6-9]\\d|1\\.00)$"));
+    QCOMPARE(lines[0], QStringLiteral("offset\theight\tglyphs\tfirst\tlayout\tscore"));
+    const QRegularExpression line(QStringLiteral("^0x2A3F\t14\t256\t0x00\t8x14\t(0\\.[6-9]\\d|1\\.00)$"));
     QVERIFY2(line.match(lines[1]).hasMatch(), qPrintable(lines[1]));
 }
 

@@ -5,6 +5,12 @@
 #include "finder/font_finder.h"
 #include "io/file_read.h"
 
+std::optional<AutoFont> autoFontOf(const std::vector<FontCandidate>& candidates, std::optional<int> height) {
+    const std::optional<FontCandidate> best = bestOf(candidates, height);
+    if (!best) return std::nullopt;
+    return AutoFont{best->offset, best->layout, best->glyphs, best->first};
+}
+
 bool resolveAutoOffset(CommandLine& c, QString& err) {
     if (!c.offsetAuto || c.file.isEmpty()) return true;
     c.offset = 0;
@@ -15,14 +21,14 @@ bool resolveAutoOffset(CommandLine& c, QString& err) {
         err += QStringLiteral("chargaze: ") + readFailure(c.file, reason) + QLatin1Char('\n');
         return false;
     }
-    const std::optional<FontCandidate> best = bestOf(*found, height);
-    if (!best) {
-        err += QStringLiteral("chargaze: no font found in %1; it is read from offset 0\n")
-                   .arg(quotedName(c.file));
+    const std::optional<AutoFont> font = autoFontOf(*found, height);
+    if (!font) {
+        err += QStringLiteral("chargaze: no font found in %1; it is read from offset 0\n").arg(quotedName(c.file));
         return true;
     }
-    c.offset = best->offset;
-    c.foundGlyphs = best->glyphs;
-    if (!height) c.display.layout.height = best->height;
+    c.offset = font->offset;
+    c.display.layout = font->layout; // in the height given, when one was: the font is the best of that height
+    c.foundGlyphs = font->glyphs;
+    c.foundFirstCode = std::uint32_t(font->firstCode);
     return true;
 }

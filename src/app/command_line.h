@@ -20,7 +20,7 @@ struct CommandLine {
     DisplayOptions display;  // the file is shown in these, its glyph height held for the whole run
     QString exportPath;      // --export: write the sheet there instead of opening a window
     std::int64_t offset = 0; // where in the command-line file the ROM starts; later files start at 0
-    bool offsetAuto = false; // --offset auto: offset (and height) from the best font found in the file
+    bool offsetAuto = false; // --offset auto: offset and layout from the best font found in the file
     bool watch = false;      // reload the shown file when it changes on disk
     bool glyphHeightGiven = false;
     QString findFontsPath; // --find-fonts: list the fonts found in that file instead of opening a window

@@ -10,12 +10,13 @@ int runFindFonts(const QString& path, std::optional<int> extraHeight, QTextStrea
         err << QStringLiteral("chargaze: ") << readFailure(path, error) << Qt::endl;
         return 1;
     }
-    out << "offset\theight\tglyphs\tscore\n";
+    out << "offset\theight\tglyphs\tfirst\tlayout\tscore\n";
     for (const FontCandidate& c : *found)
-        out << QStringLiteral("0x%1\t%2\t%3\t%4\n")
+        out << QStringLiteral("0x%1\t%2\t%3\t0x%4\t%5\t%6\n")
                    .arg(QString::number(c.offset, 16).toUpper())
-                   .arg(c.height)
+                   .arg(c.layout.height)
                    .arg(c.glyphs)
+                   .arg(QStringLiteral("%1").arg(c.first, 2, 16, QLatin1Char('0')).toUpper(), layoutName(c.layout))
                    .arg(c.score, 0, 'f', 2);
     out.flush();
     return 0;

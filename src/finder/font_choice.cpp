@@ -16,10 +16,10 @@ void endAtStartOf(FontReading& k, const FontReading& other) {
     FontCandidate& c = k.candidate;
     const qint64 otherStart = other.candidate.offset;
     if (otherStart <= c.offset || otherStart < k.printableEnd) return;
-    c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / c.height));
+    c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / glyphStride(c.layout)));
 }
 
-qint64 endOf(const FontCandidate& c) { return c.offset + qint64(c.glyphs) * c.height; }
+qint64 endOf(const FontCandidate& c) { return c.offset + qint64(c.glyphs) * glyphStride(c.layout); }
 
 // The first glyph of any reading is at most this far before its printable glyphs.
 constexpr qint64 maxLeadIn = 40 * 32;
@@ -69,7 +69,7 @@ void FontChoice::choose(std::vector<Pending> group) {
         auto same =
             std::find_if(kept.begin(), kept.end(), [&](const FontReading& k) { return sameFont(k, f); });
         if (same == kept.end()) kept.push_back(f);
-        else if (same->candidate.height == f.candidate.height && f.aligned && !same->aligned) *same = f;
+        else if (same->candidate.layout == f.candidate.layout && f.aligned && !same->aligned) *same = f;
     }
     for (FontReading& k : kept) keep(k);
 }

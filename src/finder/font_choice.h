@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-// One reading of a font: a run at one height and alignment, with its printable glyphs.
+// One reading of a font: a run in one layout and alignment, with its printable glyphs.
 struct FontReading {
     FontCandidate candidate;
     bool aligned = false; // no other alignment of the run's bytes cuts fewer strokes

@@ -1,22 +1,23 @@
 #pragma once
-// Finds runs of glyphs in a file of any size: one pass in blocks, memory bounded by the block and time linear
-// in the file, for glyphs 8 pixels wide of heights 8, 14 and 16 and one more height if asked. A run is found
-// by its printable ASCII glyphs (a blank space followed by 94 inked glyphs) and starts at its glyph 0x00
-// where the 32 glyphs before the space look like glyphs, else at the space. The choice among the runs found
-// is font_choice's, the score font_score's.
+// Finds fonts in a file of any size, in one pass in blocks with memory bounded by the block and time linear
+// in the file: glyphs 8 pixels wide in rows of heights 8, 14 and 16 and one more height if asked, and 5 and
+// 6 columns of 8 pixels; stored with the first pixel in either bit, inverted or not; the printable
+// characters in ASCII's order or a home computer's. The scan is font_scan's, the score font_score's, the
+// choice among the runs found font_choice's.
+#include "core/glyph_layout.h"
+
 #include <QString>
 #include <QtGlobal>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 struct FontCandidate {
-    qint64 offset = 0; // first byte of the run
-    int height = 0;    // bytes, or pixel rows, a glyph
-    int glyphs = 0;    // length of the run
-    double score = 0;  // 0 to 1: how much the printable glyphs look like a font's
+    qint64 offset = 0;  // the first byte of its first glyph
+    GlyphLayout layout; // how its glyphs are stored; the glyph height is layout.height
+    int glyphs = 0;     // how many glyphs the font has from there
+    int first = 0;      // the code of its first glyph: 0 when the font has its glyphs 0x00 to 0x1F, else 0x20
+    double score = 0;   // 0 to 1: how much the printable glyphs look like a font's
 };
 
 // At or above this score a candidate is taken for a font; code, compressed data, text and zeros stay below.
@@ -27,24 +28,6 @@ inline constexpr int maxFontCandidates = 10;
 
 // 8, 14 and 16, and the extra height (1 to 32) when it is not one of them.
 std::vector<int> fontHeights(std::optional<int> extraHeight);
-
-// The scan itself, fed with consecutive bytes of a file in blocks of any size; the result does not
-// depend on how the file was cut into blocks.
-class FontScan {
-  public:
-    explicit FontScan(const std::vector<int>& heights);
-    ~FontScan();
-    FontScan(const FontScan&) = delete;
-    FontScan& operator=(const FontScan&) = delete;
-
-    void feed(const std::uint8_t* bytes, std::size_t size);
-    // Ends the scan: at most maxFontCandidates candidates scoring fontListingScore or more, best first.
-    std::vector<FontCandidate> finish();
-
-  private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
 
 // Told after each block how many of the file's bytes have been scanned and how many it has; false stops the
 // scan.

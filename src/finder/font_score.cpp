@@ -3,9 +3,13 @@
 #include "finder/bit_count.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -17,14 +21,28 @@ struct Shape {
     int inkedRows = 0;
 };
 
+// The printable glyphs of an order, each looked at when a trait first asks for it.
 class Glyphs {
   public:
-    Glyphs(const std::uint8_t* space, int height) : space_(space), height_(height) {
-        for (char c = 0x20; c < 0x7F; ++c) shapes_[std::size_t(c - 0x20)] = shapeOf(rows(c));
-    }
-    const std::uint8_t* rows(char c) const { return space_ + (c - 0x20) * height_; }
+    Glyphs(const GlyphRows& rows, int height, const GlyphOrder& order) : rows_(rows), height_(height), order_(order) {}
+    bool has(char c) const { return order_.slotOf[std::size_t(c - 0x20)] != GlyphOrder::none; }
+    const std::uint8_t* rows(char c) const { return rows_(order_.slotOf[std::size_t(c - 0x20)]); }
     int height() const { return height_; }
-    const Shape& shape(char c) const { return shapes_[std::size_t(c - 0x20)]; }
+    const Shape& shape(char c) const {
+        const std::size_t i = std::size_t(c - 0x20);
+        if (!known_[i]) {
+            shapes_[i] = shapeOf(rows(c));
+            known_[i] = true;
+        }
+        return shapes_[i];
+    }
+    // The characters of `chars` the font has.
+    std::string present(std::string_view chars) const {
+        std::string kept;
+        for (const char c : chars)
+            if (has(c)) kept += c;
+        return kept;
+    }
 
   private:
     Shape shapeOf(const std::uint8_t* r) const {
@@ -44,10 +62,14 @@ class Glyphs {
         return s;
     }
 
-    const std::uint8_t* space_;
+    const GlyphRows& rows_;
     int height_;
-    std::array<Shape, printableGlyphs> shapes_;
+    const GlyphOrder& order_;
+    mutable std::array<Shape, printableGlyphs> shapes_{};
+    mutable std::array<bool, printableGlyphs> known_{};
 };
+
+std::ptrdiff_t qsizetypeOf(std::size_t n) { return std::ptrdiff_t(n); }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
@@ -59,19 +81,19 @@ template <typename Field> std::pair<int, double> mode(const Glyphs& g, std::stri
         if (v >= 0 && v < int(counts.size())) ++counts[std::size_t(v)];
     }
     const auto best = std::max_element(counts.begin(), counts.end());
-    return {int(best - counts.begin()), double(*best) / double(chars.size())};
+    return {int(best - counts.begin()), chars.empty() ? 0.0 : double(*best) / double(chars.size())};
 }
 
 template <typename Test> double fraction(const Glyphs& g, std::string_view chars, Test test) {
     int passed = 0;
     for (const char c : chars) passed += test(g.shape(c)) ? 1 : 0;
-    return double(passed) / double(chars.size());
+    return chars.empty() ? 0.0 : double(passed) / double(chars.size());
 }
 
 // Capitals and digits that sit on the baseline and reach the cap line in nearly every font.
-constexpr std::string_view upright = "ABCDEFGHIKLMNOPRSTUVWXYZ0123456789";
-constexpr std::string_view xHeight = "acemnorsuvwxz";
-constexpr std::string_view descending = "gpqy";
+constexpr std::string_view uprightChars = "ABCDEFGHIKLMNOPRSTUVWXYZ0123456789";
+constexpr std::string_view xHeightChars = "acemnorsuvwxz";
+constexpr std::string_view descendingChars = "gpqy";
 
 // Small marks: low ones, high ones, and the ones made of two parts.
 double marksInPlace(const Glyphs& g, int capTop, int baseline) {
@@ -81,14 +103,14 @@ double marksInPlace(const Glyphs& g, int capTop, int baseline) {
         ++tests;
         passed += ok ? 1 : 0;
     };
-    for (const char c : std::string_view(".,_")) check(g.shape(c).top > middle);
-    for (const char c : std::string_view("'\"^`")) {
+    for (const char c : g.present(".,_")) check(g.shape(c).top > middle);
+    for (const char c : g.present("'\"^`")) {
         const Shape s = g.shape(c);
         check(s.top >= 0 && s.bottom <= middle);
     }
     const Shape dash = g.shape('-');
     check(dash.top > capTop && dash.bottom < baseline && dash.inkedRows <= std::max(2, g.height() / 6));
-    for (const char c : std::string_view("=:")) check(g.shape(c).segments == 2);
+    for (const char c : g.present("=:")) check(g.shape(c).segments == 2);
     return double(passed) / double(tests);
 }
 
@@ -96,6 +118,7 @@ double marksInPlace(const Glyphs& g, int capTop, int baseline) {
 double rowContinuity(const Glyphs& g) {
     long shared = 0, either = 0;
     for (char c = 0x21; c < 0x7F; ++c) {
+        if (!g.has(c)) continue;
         const std::uint8_t* r = g.rows(c);
         for (int i = 0; i + 1 < g.height(); ++i) {
             if (r[i] == 0 || r[i + 1] == 0) continue;
@@ -106,22 +129,31 @@ double rowContinuity(const Glyphs& g) {
     return either == 0 ? 0.0 : double(shared) / double(either);
 }
 
-int distinctGlyphs(const Glyphs& g) {
+// How many of the inked printable glyphs the font has are told apart, and how many it has.
+std::pair<int, int> distinctGlyphs(const Glyphs& g) {
     std::array<std::uint64_t, printableGlyphs - 1> hashes{};
+    std::size_t n = 0;
     for (char c = 0x21; c < 0x7F; ++c) {
+        if (!g.has(c)) continue;
         std::uint64_t hash = 0xcbf29ce484222325ULL; // FNV-1a
         const std::uint8_t* r = g.rows(c);
         for (int i = 0; i < g.height(); ++i) hash = (hash ^ r[i]) * 0x100000001b3ULL;
-        hashes[std::size_t(c - 0x21)] = hash;
+        hashes[n++] = hash;
     }
-    std::sort(hashes.begin(), hashes.end());
-    return int(std::unique(hashes.begin(), hashes.end()) - hashes.begin());
+    std::sort(hashes.begin(), hashes.begin() + qsizetypeOf(n));
+    return {int(std::unique(hashes.begin(), hashes.begin() + qsizetypeOf(n)) - hashes.begin()), int(n)};
 }
 
 } // namespace
 
-double printableAsciiScore(const std::uint8_t* space, int height) {
-    const Glyphs g(space, height);
+double printableAsciiScore(const std::uint8_t* space, int height, const GlyphOrder& order, double floor) {
+    return printableAsciiScore([=](int slot) { return space + slot * height; }, height, order, floor);
+}
+
+double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& order, double floor) {
+    const Glyphs g(rows, height, order);
+    const std::string upright = g.present(uprightChars), xHeight = g.present(xHeightChars),
+                      descending = g.present(descendingChars);
     // Plain variables, not structured bindings: the traits' lambdas capture them, which C++17 compilers
     // such as the fuzzing build's clang do not allow for bindings.
     const std::pair<int, double> bottoms = mode(g, upright, [](const Shape& s) { return s.bottom; });
@@ -130,23 +162,110 @@ double printableAsciiScore(const std::uint8_t* space, int height) {
     const double onBaseline = bottoms.second, underCapLine = tops.second;
     const int capHeight = baseline - capTop + 1;
 
-    // Each trait from 0 to 1 with its weight. The traits that nearly every glyph of a font shows count only
-    // above one half: data that shows them for every second glyph shows nothing. The score is the weighted
-    // geometric mean, so a font must show most traits and no single one can carry data that lacks the others.
+    // Each trait from 0 to 1 with its weight; a trait of characters the order does not have counts for
+    // nothing. The traits that nearly every glyph of a font shows count only above one half: data that
+    // shows them for every second glyph shows nothing. The score is the weighted geometric mean, so a font
+    // must show most traits and no single one can carry data that lacks the others. The traits are weighed
+    // cheapest first, and the weighing stops once the score cannot reach the floor.
     auto most = [](double share) { return clamp01((share - 0.5) / 0.4); };
-    const std::array<std::pair<double, double>, 9> traits{{
-        {most(onBaseline), 0.15},
-        {most(underCapLine), 0.12},
-        {clamp01((double(capHeight) / height - 0.3) / 0.2), 0.10},
-        {most(fraction(g, upright, [](const Shape& s) { return s.segments == 1; })), 0.15},
-        {most(marksInPlace(g, capTop, baseline)), 0.13},
-        {most(fraction(g, xHeight, [&](const Shape& s) { return s.bottom == baseline && s.top > capTop; })),
+    const std::array<std::pair<std::function<double()>, double>, 9> traits{{
+        {[&] { return most(onBaseline); }, 0.15},
+        {[&] { return most(underCapLine); }, 0.12},
+        {[&] { return clamp01((double(capHeight) / height - 0.3) / 0.2); }, 0.10},
+        {[&] { return most(fraction(g, upright, [](const Shape& s) { return s.segments == 1; })); }, 0.15},
+        {[&] { return most(marksInPlace(g, capTop, baseline)); }, 0.13},
+        {[&] {
+             return most(fraction(g, xHeight, [&](const Shape& s) { return s.bottom == baseline && s.top > capTop; }));
+         },
+         xHeight.empty() ? 0.0 : 0.12},
+        {[&] { return fraction(g, descending, [&](const Shape& s) { return s.bottom > baseline; }); },
+         descending.empty() ? 0.0 : 0.06},
+        {[&] { return clamp01((rowContinuity(g) - 0.3) / 0.25); }, 0.05},
+        {[&] {
+             const std::pair<int, int> distinct = distinctGlyphs(g);
+             return clamp01((distinct.first - (distinct.second - 10)) / 10.0);
+         },
          0.12},
-        {fraction(g, descending, [&](const Shape& s) { return s.bottom > baseline; }), 0.06},
-        {clamp01((distinctGlyphs(g) - 84) / 10.0), 0.12},
-        {clamp01((rowContinuity(g) - 0.3) / 0.25), 0.05},
     }};
+    double weights = 0;
+    for (const auto& trait : traits) weights += trait.second;
+    const double logFloor = floor > 0 ? std::log(floor) * weights : -1e300;
     double logScore = 0;
-    for (const auto& [value, weight] : traits) logScore += weight * std::log(std::max(value, 0.05));
-    return std::exp(logScore);
+    for (const auto& [value, weight] : traits) {
+        if (weight == 0) continue;
+        logScore += weight * std::log(std::max(value(), 0.05));
+        if (logScore < logFloor) break;
+    }
+    return std::exp(logScore / weights);
+}
+
+double printableAsciiScore(const std::uint8_t* space, int height) {
+    return printableAsciiScore(space, height, glyphOrders().front());
+}
+
+namespace {
+
+// Characters whose stem stands on their left, and on their right, in nearly every font.
+constexpr std::string_view stemLeft = "BDEFLPRbhkp";
+constexpr std::string_view stemRight = "Jdq";
+
+// Which side of its own box a glyph's ink leans to: below 0 left, above 0 right, in pixels times the ink.
+// Serifs and bars stand out on both sides; the stem weighs more.
+int lean(const std::uint8_t* rows, int height) {
+    unsigned all = 0;
+    for (int i = 0; i < height; ++i) all |= rows[i];
+    if (all == 0) return 0;
+    const int left = std::countl_zero(std::uint8_t(all)), right = 7 - std::countr_zero(all);
+    int sum = 0;
+    for (int i = 0; i < height; ++i)
+        for (int x = left; x <= right; ++x)
+            if (rows[i] & (0x80u >> x)) sum += 2 * x - left - right;
+    return sum;
+}
+
+} // namespace
+
+bool mirroredGlyphs(const std::uint8_t* space, int height, const GlyphOrder& order) {
+    const GlyphRows rows = [=](int slot) { return space + slot * height; };
+    const Glyphs g(rows, height, order);
+    int votes = 0;
+    for (const auto& [chars, side] : {std::pair{stemLeft, 1}, std::pair{stemRight, -1}})
+        for (const char c : g.present(chars)) {
+            const int l = lean(g.rows(c), height);
+            votes += l < 0 ? side : l > 0 ? -side : 0;
+        }
+    return votes < 0;
+}
+
+const std::vector<GlyphOrder>& glyphOrders() {
+    static const std::vector<GlyphOrder> orders = [] {
+        GlyphOrder ascii;
+        for (int c = 0x20; c < 0x7F; ++c) ascii.slotOf[std::size_t(c - 0x20)] = c - 0x20;
+        // Screen codes: '@', the capitals, '[' and ']' at 0x00 to 0x1D, the space, punctuation and digits
+        // at 0x20 to 0x3F as in ASCII, graphics after them; no lowercase.
+        GlyphOrder screen;
+        screen.inkedAfterSpace = 63;
+        screen.blankAfterInked = true; // 0x60, a second space
+        screen.slotOf.fill(GlyphOrder::none);
+        for (int c = 0x20; c < 0x40; ++c) screen.slotOf[std::size_t(c - 0x20)] = c - 0x20;
+        for (int c = '@'; c <= ']'; ++c)
+            if (c != '\\') screen.slotOf[std::size_t(c - 0x20)] = c - '@' - 0x20;
+        // The internal order: the space, punctuation, digits and capitals at 0x00 to 0x3F, graphics, then
+        // the lowercase at 0x61 to 0x7A.
+        GlyphOrder internal;
+        internal.spaceSlot = 0;
+        internal.slotOf.fill(GlyphOrder::none);
+        for (int c = 0x20; c < 0x60; ++c) internal.slotOf[std::size_t(c - 0x20)] = c - 0x20;
+        for (int c = 'a'; c <= 'z'; ++c) internal.slotOf[std::size_t(c - 0x20)] = c;
+        internal.slotOf['|' - 0x20] = '|';
+        std::vector<GlyphOrder> all{ascii, screen, internal};
+        for (GlyphOrder& o : all)
+            for (const int slot : o.slotOf)
+                if (slot != GlyphOrder::none) {
+                    o.firstSlot = std::min(o.firstSlot, slot);
+                    o.lastSlot = std::max(o.lastSlot, slot);
+                }
+        return all;
+    }();
+    return orders;
 }

@@ -1,0 +1,642 @@
+#include "finder/font_scan.h"
+
+#include "finder/bit_count.h"
+#include "finder/font_choice.h"
+#include "finder/font_score.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// A run is found by its space: a blank glyph, so a run of at least a glyph's bytes of zeros, followed by
+// printable glyphs that are not blank. Only the zero runs of the file are looked at closely, and only the
+// runs whose printable glyphs score are followed further, so data without long zero runs costs one look at
+// each eight bytes. An inverted font is the same search over the inverted bytes.
+constexpr int maxUnits = 32; // bytes a glyph at most
+constexpr int columnRows = 8;
+// LCD tables; 8 columns would read an 8x8 font of rows turned on its side as a font.
+constexpr std::array<int, 2> columnWidths{5, 6};
+// Rows in ASCII's order are what most fonts are; every other reading (columns, another order, each in two
+// bit orders) is one more chance for data to look like a font, so it must score higher to count at all.
+constexpr double otherReadingScore = 0.8;
+constexpr double claimingScore = 0.9;
+constexpr int glyphsBeforeSpace = 0x20;
+constexpr int maxInkedAfterSpace = printableGlyphs - 1; // '!' to '~'
+constexpr int maxBadPrintable = 4;
+constexpr int maxUnlikePrintable = 10;
+// Some glyphs fill every row without repeating one (symbols, box drawing, scripts): past its printable
+// glyphs a run forgives odd slots and ends only where seven of eight in a row look like no glyph.
+constexpr int maxBadOfEight = 7;
+constexpr int groupGlyphs = 32;
+constexpr std::array<int, 3> usualSizes{128, 256, 512};
+constexpr int maxBlankTail = 64;
+// No font has more glyphs: a run that goes on (one glyph repeated over a whole disk image) is cut there, so
+// what a run keeps stays bounded whatever the file holds.
+constexpr int maxRunGlyphs = 2048;
+constexpr int maxCopies = 8;
+// A zero run is looked at once the search has gone past every glyph an order puts after a space in it, and
+// so knows the zero runs among them; the bytes kept reach back from there to the glyphs before such a space.
+constexpr qint64 lookahead = 128 * maxUnits;
+constexpr qint64 lookback = lookahead + (glyphsBeforeSpace + 4) * maxUnits;
+
+// How the scan reads a glyph's bytes: one a row, or one a column of 8 pixels.
+struct Shape {
+    bool columns = false;
+    int units = 8;  // bytes a glyph
+    int height = 8; // rows of its picture
+};
+
+enum class Slot : std::uint8_t { blank, good, bad };
+
+// A slot of h rows is blank, or good when it has a blank row or rows that mostly repeat the one or two
+// above (vertical strokes, shading), else bad: random and compressed bytes are nearly all bad.
+Slot classify(const std::uint8_t* rows, int h) {
+    int blankRows = 0;
+    for (int i = 0; i < h; ++i) blankRows += rows[i] == 0;
+    if (blankRows == h) return Slot::blank;
+    if (blankRows > 0) return Slot::good;
+    int repeats = 0;
+    for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
+    for (int i = 0; i + 2 < h; ++i) repeats += rows[i] == rows[i + 2];
+    return repeats >= h - 2 ? Slot::good : Slot::bad;
+}
+
+// Most glyphs of a font have a blank top or bottom row, or are strokes that repeat their rows.
+bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
+    if (c != Slot::good) return c == Slot::blank;
+    if (rows[0] == 0 || rows[h - 1] == 0) return true;
+    int repeats = 0;
+    for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
+    return repeats >= h / 2;
+}
+
+// A stroke cut by a glyph boundary: ink in the unit (row or column) before it that touches ink in the one
+// after it.
+int cutAcross(std::uint8_t above, std::uint8_t below) {
+    const unsigned spread = unsigned(below) | (unsigned(below) << 1 & 0xFF) | (unsigned(below) >> 1);
+    return (above & spread ? 1 : 0) + inkBits(above & below);
+}
+
+// The picture of a glyph of `width` (up to 8) column bytes: row y holds bit y of each column (bit 7 - y when
+// the columns keep their top pixel in the most significant bit), the first column in the row's top bit. The
+// columns are an 8 x 8 matrix of bits, turned in three steps of swaps.
+void columnsToRows(const std::uint8_t* columns, int width, bool msbTop, std::uint8_t* rows) {
+    std::uint64_t m = 0;
+    for (int x = 0; x < width; ++x) m |= std::uint64_t(columns[x]) << (8 * (7 - x));
+    std::uint64_t t = (m ^ (m >> 7)) & 0x00AA00AA00AA00AAULL;
+    m ^= t ^ (t << 7);
+    t = (m ^ (m >> 14)) & 0x0000CCCC0000CCCCULL;
+    m ^= t ^ (t << 14);
+    t = (m ^ (m >> 28)) & 0x00000000F0F0F0F0ULL;
+    m ^= t ^ (t << 28);
+    for (int y = 0; y < columnRows; ++y) rows[msbTop ? columnRows - 1 - y : y] = std::uint8_t(m >> (8 * y));
+}
+
+// A run followed from its first glyph after its printable glyphs were found.
+struct Tracker {
+    int shape = 0;
+    bool done = false;
+    int order = 0;
+    int first = 0;        // the code of the glyph at `start`
+    bool mirrored = false; // first pixel in the least significant bit
+    bool msbTop = false;   // columns with their top pixel in the most significant bit
+    int columnHeight = columnRows;
+    qint64 start = 0;
+    qint64 tilde = 0; // the last slot the order's printable glyphs reach
+    qint64 next = 0;  // the next slot to look at
+    qint64 lastSlot = 0;
+    qint64 lastInked = 0;
+    double score = 0;
+    std::uint8_t badHistory = 0; // of the last eight slots, which ones looked like no glyph
+    int badOfEight = 0;
+    int copies = 0; // of the glyph before, in a row
+    // Strokes cut by a boundary before unit r of every glyph, for each r: the true alignment puts the
+    // boundaries where they cut the fewest.
+    std::array<long, maxUnits> cuts{};
+    std::vector<std::array<long, maxUnits>> cutsAtGroups; // ... after each whole group of 32 glyphs
+    qint64 limit = -1;                // where another font starts, if one was found after this one
+    int like = 0;                     // glyph-like slots since the start
+    std::array<int, 3> likeAtUsual{}; // ... at the usual sizes
+    int groupSeen = 0;                // the group of 32 glyphs being looked at
+    int groupLike = 0;
+    qint64 lastInkedBeforeGroup = 0;
+};
+
+// The scan of one stream of bytes: the file's, or the file's inverted.
+class Stream {
+  public:
+    Stream(const std::vector<Shape>& shapes, bool inverted, FontChoice& choice)
+        : shapes_(shapes), inverted_(inverted), choice_(choice) {
+        for (const Shape& s : shapes_) minUnits_ = std::min(minUnits_, s.units);
+    }
+
+    void feed(const std::uint8_t* bytes, std::size_t size) {
+        const std::size_t old = buf.size();
+        buf.insert(buf.end(), bytes, bytes + size);
+        if (inverted_) invert(buf.data() + old, size);
+        searchZeroRuns(end());
+        lookAtZeroRuns(false);
+        advanceAll();
+    }
+
+    static void invert(std::uint8_t* bytes, std::size_t size) {
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i, 8);
+            w = ~w;
+            std::memcpy(bytes + i, &w, 8);
+        }
+        for (; i < size; ++i) bytes[i] = std::uint8_t(~bytes[i]);
+    }
+
+    void finish() {
+        searchZeroRuns(end());
+        if (zeroRunStart >= 0) zeroRunEnds(zeroRunStart, end());
+        lookAtZeroRuns(true);
+        advanceAll();
+        for (Tracker& t : trackers) finishRun(t);
+        trackers.clear();
+    }
+
+    // No reading to come has its printable glyphs before this: a run followed now, a zero run not yet looked
+    // at, or bytes not yet searched hold every space still to be found.
+    qint64 frontier() const {
+        qint64 f = next;
+        if (zeroRunStart >= 0) f = std::min(f, zeroRunStart);
+        if (!zeroRuns.empty()) f = std::min(f, zeroRuns.front().first);
+        for (const Tracker& t : trackers)
+            f = std::min(f, t.tilde - qint64(printableGlyphs) * shapes_[std::size_t(t.shape)].units);
+        return f - maxUnits;
+    }
+
+    void dropConsumed() {
+        qint64 keepFrom = next - lookback;
+        for (const Tracker& t : trackers) keepFrom = std::min(keepFrom, t.next - maxUnits);
+        keepFrom = std::max(keepFrom, bufStart);
+        if (keepFrom - bufStart < qint64(buf.size() / 2)) return;
+        buf.erase(buf.begin(), buf.begin() + (keepFrom - bufStart));
+        bufStart = keepFrom;
+    }
+
+  private:
+    qint64 end() const { return bufStart + qint64(buf.size()); }
+    const std::uint8_t* ptr(qint64 pos) const { return buf.data() + (pos - bufStart); }
+    std::uint8_t at(qint64 pos) const { return buf[std::size_t(pos - bufStart)]; }
+    bool slotExists(qint64 s, int units) const { return s >= bufStart && s + units <= end(); }
+
+    // The picture of the glyph at s, one byte a row: its own bytes for rows, else made in `scratch`.
+    const std::uint8_t* picture(qint64 s, const Shape& shape, bool msbTop, std::uint8_t* scratch) const {
+        if (!shape.columns) return ptr(s);
+        columnsToRows(ptr(s), shape.units, msbTop, scratch);
+        return scratch;
+    }
+
+    // Finds the zero runs that end before `limit`, 64 bytes at a time: a mask of the zero bytes shows the
+    // runs long enough for a glyph, and where a run goes on into the next 64.
+    void searchZeroRuns(qint64 limit) {
+        qint64 p = next;
+        for (; p < limit && p % 64 != 0; ++p) zeroByte(p);
+        for (; p + 64 <= limit; p += 64) {
+            std::uint64_t m = zeroMask(ptr(p));
+            if (zeroRunStart >= 0) {
+                const int n = std::countr_one(m);
+                if (n == 64) continue;
+                zeroRunEnds(zeroRunStart, p + n);
+                m &= ~0ULL << n;
+            }
+            const int top = std::countl_one(m);
+            if (top > 0) m &= ~0ULL >> top;
+            std::uint64_t longRuns = m;
+            for (int i = 1; i < minUnits_; ++i) longRuns &= m >> i;
+            while (longRuns != 0) {
+                const int i = std::countr_zero(longRuns);
+                const int n = std::countr_one(m >> i);
+                zeroRuns.push_back({p + i, p + i + n});
+                longRuns &= i + n >= 64 ? 0 : ~0ULL << (i + n);
+            }
+            zeroRunStart = top > 0 ? p + 64 - top : -1;
+        }
+        for (; p < limit; ++p) zeroByte(p);
+        next = p;
+    }
+
+    // Bit i set where byte i of the 64 is zero.
+    static std::uint64_t zeroMask(const std::uint8_t* bytes) {
+        std::uint64_t m = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        const __m128i zero = _mm_setzero_si128();
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            m |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))) << (16 * i);
+        }
+#else
+        for (int i = 0; i < 64; ++i) m |= std::uint64_t(bytes[i] == 0) << i;
+#endif
+        return m;
+    }
+
+    void zeroByte(qint64 p) {
+        if (at(p) == 0) {
+            if (zeroRunStart < 0) zeroRunStart = p;
+        } else if (zeroRunStart >= 0) {
+            zeroRunEnds(zeroRunStart, p);
+        }
+    }
+
+    void zeroRunEnds(qint64 from, qint64 to) {
+        zeroRunStart = -1;
+        if (to - from >= minUnits_) zeroRuns.push_back({from, to});
+    }
+
+    // Looks at the zero runs the search has passed far enough to know the zero runs after them.
+    void lookAtZeroRuns(bool atEnd) {
+        const int within = minInkedAfterSpace();
+        while (!zeroRuns.empty() && (atEnd || zeroRuns.front().second + lookahead <= next)) {
+            const auto [from, to] = zeroRuns.front();
+            for (std::size_t i = 0; i < shapes_.size(); ++i) {
+                const int u = shapes_[i].units;
+                if (to - from < u) continue;
+                // Only the first later run that holds a glyph's bytes can block, and only one near enough.
+                const qint64 reach = to + qint64(within + 1) * u;
+                auto blocker = zeroRuns.begin() + 1;
+                while (blocker != zeroRuns.end() && blocker->first <= reach && blocker->second - blocker->first < u)
+                    ++blocker;
+                const bool near = blocker != zeroRuns.end() && blocker->first <= reach;
+                for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
+                    const qint64 space = to - u - k;
+                    if (!near || !blankSlotIn(*blocker, space, u, within)) spaceCandidate(space, int(i));
+                }
+            }
+            zeroRuns.pop_front();
+        }
+    }
+
+    static int minInkedAfterSpace() {
+        int fewest = maxInkedAfterSpace;
+        for (const GlyphOrder& o : glyphOrders()) fewest = std::min(fewest, o.inkedAfterSpace);
+        return fewest;
+    }
+
+    // Whether the zero run holds a blank slot among the `within` after the one at `space`: the glyphs after
+    // a space are never blank.
+    static bool blankSlotIn(const std::pair<qint64, qint64>& run, qint64 space, int u, int within) {
+        const qint64 first = space + (run.first - space + u - 1) / u * u;
+        return first + u <= run.second && first <= space + qint64(within) * u;
+    }
+
+    struct Inked {
+        int glyphs = 0;        // slots after the space that are inked glyphs, nearly all good and glyph-like
+        bool toBlank = false; // and the slot after them is blank
+    };
+
+    Inked inkedAfter(qint64 space, const Shape& shape) const {
+        int bad = 0, unlike = 0;
+        std::uint8_t scratch[columnRows];
+        for (int j = 1; j <= maxInkedAfterSpace; ++j) {
+            const qint64 s = space + qint64(j) * shape.units;
+            if (!slotExists(s, shape.units)) return {j - 1, false};
+            if (shape.columns) {
+                // A row is blank where no column has its bit: the columns' union tells most glyphs apart
+                // without turning them.
+                unsigned all = 0;
+                for (int x = 0; x < shape.units; ++x) all |= at(s + x);
+                if (all == 0) return {j - 1, true};
+                if (all != 0xFF && (all & 0x81) != 0x81) continue;
+            }
+            const std::uint8_t* rows = picture(s, shape, false, scratch);
+            const Slot c = classify(rows, shape.height);
+            if (c == Slot::blank) return {j - 1, true};
+            if ((c == Slot::bad && ++bad > maxBadPrintable) ||
+                (!glyphLike(rows, shape.height, c) && ++unlike > maxUnlikePrintable))
+                return {j - 1, false};
+        }
+        return {maxInkedAfterSpace, false};
+    }
+
+    // Whether the glyphs after a space are as the order has them: as many inked, then a blank where the
+    // order has one.
+    static bool fits(const GlyphOrder& order, Inked inked) {
+        if (order.blankAfterInked) return inked.toBlank && inked.glyphs == order.inkedAfterSpace;
+        return inked.glyphs >= order.inkedAfterSpace;
+    }
+
+    struct Reading {
+        double score = 0;
+        int order = 0;
+        bool msbTop = false;
+    };
+
+    // The best reading of the printable glyphs around the space in the orders they are long enough for;
+    // an order later in the table is tried only while none scores as a font.
+    Reading bestReading(qint64 space, const Shape& shape, Inked inked) const {
+        Reading best;
+        const auto& orders = glyphOrders();
+        for (std::size_t o = 0; o < orders.size() && best.score < fontScoreThreshold; ++o) {
+            const GlyphOrder& order = orders[o];
+            const qint64 from = space + qint64(order.firstSlot) * shape.units;
+            const qint64 to = space + qint64(order.lastSlot) * shape.units;
+            if (!fits(order, inked) || !slotExists(from, shape.units) || !slotExists(to, shape.units)) continue;
+            // Rows in ASCII's order count from the listing's score on; every other reading from its own.
+            const double floor = o > 0 || shape.columns ? otherReadingScore : fontListingScore;
+            for (const bool msbTop : {false, true}) {
+                if (msbTop && !shape.columns) break;
+                const double score =
+                    printableAsciiScore(glyphRows(space, order, shape, msbTop), shape.height, order, std::max(floor, best.score));
+                if (score < floor) continue;
+                if (score > best.score) best = {score, int(o), msbTop};
+            }
+        }
+        return best;
+    }
+
+    // The pictures of the glyphs after a space, made as the score asks for them; for rows, the bytes
+    // themselves.
+    GlyphRows glyphRows(qint64 space, const GlyphOrder& order, const Shape& shape, bool msbTop) const {
+        if (!shape.columns) return [p = ptr(space), h = shape.height](int slot) { return p + slot * h; };
+        const int first = order.firstSlot;
+        scratch_.assign(std::size_t(order.lastSlot - first + 1) * (columnRows + 1), 0);
+        return [this, space, first, &shape, msbTop](int slot) {
+            std::uint8_t* picture = scratch_.data() + std::size_t(slot - first) * (columnRows + 1);
+            if (!picture[columnRows]) {
+                columnsToRows(ptr(space + qint64(slot) * shape.units), shape.units, msbTop, picture);
+                picture[columnRows] = 1;
+            }
+            return static_cast<const std::uint8_t*>(picture);
+        };
+    }
+
+    // The pictures of the slots from `from` to `to`, one after the other; for rows, the bytes themselves.
+    const std::uint8_t* pictures(qint64 from, qint64 to, const Shape& shape, bool msbTop) const {
+        if (!shape.columns) return ptr(from);
+        scratch_.resize(std::size_t((to - from) / shape.units + 1) * columnRows);
+        for (qint64 s = from, i = 0; s <= to; s += shape.units, ++i)
+            columnsToRows(ptr(s), shape.units, msbTop, scratch_.data() + i * columnRows);
+        return scratch_.data();
+    }
+
+    // The last blank slot of a zero run at its alignment: a space if enough glyphs that are not blank
+    // follow and the printable ones score, in one of the orders.
+    void spaceCandidate(qint64 space, int shapeIndex) {
+        // Inside the first 256 glyphs of a font of rows being followed that scores high, the same bytes are not
+        // read as columns, nor the other way round.
+        const Shape& shape = shapes_[std::size_t(shapeIndex)];
+        for (const Tracker& t : trackers) {
+            const Shape& other = shapes_[std::size_t(t.shape)];
+            if (other.columns != shape.columns && t.score >= claimingScore && t.start <= space &&
+                space < t.start + 256 * other.units)
+                return;
+        }
+        const Inked inked = inkedAfter(space, shape);
+        if (inked.glyphs < minInkedAfterSpace()) return;
+        const Reading reading = bestReading(space, shape, inked);
+        if (reading.score < fontListingScore) return;
+        const GlyphOrder& order = glyphOrders()[std::size_t(reading.order)];
+        const int u = shape.units;
+        qint64 start = space - qint64(order.spaceSlot) * u;
+        // An order whose printable glyphs all follow the space may start there; one with glyphs before it
+        // starts at its glyph 0.
+        if (order.firstSlot == 0 && (!slotExists(start, u) || !glyphsBefore(start, space, shape)))
+            start = space;
+        endRunsAt(start, shapeIndex, reading.score);
+        Tracker t;
+        t.shape = shapeIndex;
+        t.order = reading.order;
+        t.first = order.spaceSlot - int((space - start) / u);
+        t.msbTop = reading.msbTop;
+        const std::uint8_t* spaceRows =
+            pictures(space + qint64(order.firstSlot) * u, space + qint64(order.lastSlot) * u, shape,
+                     reading.msbTop) -
+            order.firstSlot * shape.height;
+        t.mirrored = !shape.columns && mirroredGlyphs(spaceRows, shape.height, order);
+        if (shape.columns) t.columnHeight = lastRowInked(spaceRows, shape.height, order) < columnRows - 1 ? 7 : 8;
+        t.start = t.next = start;
+        t.tilde = space + qint64(order.inkedAfterSpace) * u;
+        t.lastSlot = t.lastInked = t.lastInkedBeforeGroup = t.tilde;
+        t.score = reading.score;
+        trackers.push_back(t);
+    }
+
+    static int lastRowInked(const std::uint8_t* space, int height, const GlyphOrder& order) {
+        int last = 0;
+        for (const int slot : order.slotOf) {
+            if (slot == GlyphOrder::none) continue;
+            for (int r = height - 1; r > last; --r)
+                if (space[slot * height + r] != 0) last = r;
+        }
+        return last;
+    }
+
+    // Whether the slots from `from` to `to` hold glyphs: most of them inked, nearly all glyph-like. Zeros,
+    // code and the data before a font that starts at its space do not.
+    bool glyphsBefore(qint64 from, qint64 to, const Shape& shape) const {
+        int count = 0, inked = 0, unlike = 0;
+        std::uint8_t scratch[columnRows];
+        for (qint64 p = from; p < to; p += shape.units, ++count) {
+            const std::uint8_t* rows = picture(p, shape, false, scratch);
+            const Slot c = classify(rows, shape.height);
+            inked += c != Slot::blank;
+            unlike += !glyphLike(rows, shape.height, c);
+        }
+        return 2 * inked >= count && 4 * unlike <= count;
+    }
+
+    // A run that goes on in the same shape and alignment into a font that starts at `start` ends there.
+    // A run that goes on into another font, which starts at `start` after its printable glyphs, ends there:
+    // at once if it went past, else when it gets there.
+    void endRunsAt(qint64 start, int shapeIndex, double score) {
+        for (Tracker& t : trackers) {
+            const int u = shapes_[std::size_t(t.shape)].units;
+            const bool sameReading = t.shape == shapeIndex && (start - t.start) % u == 0;
+            if (t.start >= start || start <= t.tilde || (!sameReading && score < fontScoreThreshold)) continue;
+            const qint64 end = t.start + (start - t.start) / u * u;
+            if (t.limit < 0 || end < t.limit) t.limit = end;
+            if (t.next <= t.limit) continue;
+            t.lastSlot = std::min(t.lastSlot, t.limit - u);
+            t.lastInked = std::min(t.lastInked, t.limit - u);
+            finishRun(t);
+        }
+        dropFinished();
+    }
+
+    void advance(Tracker& t) {
+        const int u = shapes_[std::size_t(t.shape)].units;
+        while (!t.done && t.next + u <= end()) {
+            if (t.next == t.limit) {
+                finishRun(t);
+                return;
+            }
+            follow(t, t.next);
+            t.next += u;
+        }
+    }
+
+    void follow(Tracker& t, qint64 s) {
+        const Shape& shape = shapes_[std::size_t(t.shape)];
+        const int u = shape.units, h = shape.height;
+        std::uint8_t scratch[columnRows];
+        const std::uint8_t* rows = picture(s, shape, t.msbTop, scratch);
+        const Slot c = classify(rows, h);
+        t.lastSlot = s;
+        for (int r = s > bufStart ? 0 : 1; r < u; ++r) t.cuts[std::size_t(r)] += cutAcross(at(s + r - 1), at(s + r));
+        const bool like = glyphLike(rows, h, c);
+        t.like += like;
+        if (c == Slot::good && like) t.lastInked = std::max(t.lastInked, s);
+        const qint64 index = (s - t.start) / u;
+        for (std::size_t i = 0; i < usualSizes.size(); ++i)
+            if (index + 1 == usualSizes[i] - t.first) t.likeAtUsual[i] = t.like;
+        if ((index + 1) % groupGlyphs == 0) t.cutsAtGroups.push_back(t.cuts);
+        if (index + 1 >= maxRunGlyphs) {
+            finishRun(t);
+            return;
+        }
+        if (s <= t.tilde) return;
+        // One inked glyph over and over is a fill, not a font's glyphs: the run ends before it.
+        t.copies = c != Slot::blank && std::memcmp(ptr(s), ptr(s - u), std::size_t(u)) == 0 ? t.copies + 1 : 0;
+        if (t.copies + 1 >= maxCopies) {
+            t.lastSlot = s - qint64(maxCopies) * u;
+            t.lastInked = std::min(t.lastInked, t.lastSlot);
+            finishRun(t);
+            return;
+        }
+
+        const bool bad = c == Slot::bad;
+        t.badOfEight += (bad ? 1 : 0) - (t.badHistory >> 7);
+        t.badHistory = std::uint8_t(t.badHistory << 1 | (bad ? 1 : 0));
+        ++t.groupSeen;
+        t.groupLike += like;
+        if (t.badOfEight >= maxBadOfEight) {
+            finishRun(t);
+            return;
+        }
+        if ((index + 1) % groupGlyphs == 0) {
+            // A group of 32 where most slots are not glyph-like is past the font's end.
+            if (t.groupSeen >= groupGlyphs / 4 && t.groupLike * 5 < t.groupSeen * 3) {
+                t.lastSlot = s - qint64(t.groupSeen) * u;
+                t.lastInked = std::min(t.lastInked, t.lastInkedBeforeGroup);
+                finishRun(t);
+                return;
+            }
+            t.groupSeen = t.groupLike = 0;
+            t.lastInkedBeforeGroup = t.lastInked;
+        }
+        if (s - t.lastInked > qint64(maxBlankTail) * u) finishRun(t);
+    }
+
+    void finishRun(Tracker& t) {
+        if (t.done) return;
+        t.done = true;
+        const Shape& shape = shapes_[std::size_t(t.shape)];
+        const int u = shape.units;
+        int glyphs = int((t.lastInked - t.start) / u + 1);
+        const int seen = int((t.lastSlot - t.start) / u + 1);
+        const bool limited = t.limit >= 0 && t.lastSlot + 2 * u >= t.limit;
+        // A font's last glyphs may be blank; where the run went on, it fills up to the usual size. A few
+        // glyphs past a usual size that mostly look like no glyph are the data after the font.
+        for (std::size_t i = 0; i < usualSizes.size(); ++i) {
+            const int usual = usualSizes[i] - t.first;
+            // Where the next font's readings cut it short, its exact start is sorted out among the results.
+            if (glyphs < usual && usual - glyphs <= usual / 16 && (seen >= usual || limited)) glyphs = usual;
+            const bool unlike = 2 * (t.like - t.likeAtUsual[i]) < glyphs - usual;
+            if (glyphs > usual && (glyphs - usual <= usual / 32 || (glyphs - usual <= usual / 16 && unlike)))
+                glyphs = usual;
+        }
+        // The boundary that cuts the fewest strokes, nearest to this run's own on a tie; a run read a few
+        // units off moves there.
+        auto shiftOf = [u](int r) { return r <= u / 2 ? r : r - u; };
+        // Counted over the run's glyphs only, to the end of their last group of 32: not over what followed.
+        const std::size_t groups = std::size_t((glyphs + groupGlyphs - 1) / groupGlyphs);
+        const auto& cuts = groups <= t.cutsAtGroups.size() && groups > 0 ? t.cutsAtGroups[groups - 1] : t.cuts;
+        int best = 0;
+        for (int r = 1; r < u; ++r) {
+            const long a = cuts[std::size_t(r)], b = cuts[std::size_t(best)];
+            if (a < b || (a == b && std::abs(shiftOf(r)) < std::abs(shiftOf(best)))) best = r;
+        }
+        const GlyphOrder& order = glyphOrders()[std::size_t(t.order)];
+        const qint64 offset = std::max<qint64>(0, t.start + shiftOf(best));
+        const qint64 space = t.tilde - qint64(order.inkedAfterSpace) * u + shiftOf(best);
+        FontCandidate c{offset, layoutOf(t), glyphs, t.first, t.score};
+        choice_.add({c, best == 0, space, space + qint64(printableGlyphs) * u});
+    }
+
+    GlyphLayout layoutOf(const Tracker& t) const {
+        const Shape& shape = shapes_[std::size_t(t.shape)];
+        GlyphLayout layout;
+        layout.invert = inverted_;
+        if (shape.columns) {
+            layout.columnMajor = true;
+            layout.width = shape.units;
+            layout.height = t.columnHeight;
+            if (t.msbTop) layout.bitOrder = BitOrder::msb;
+        } else {
+            layout.height = shape.height;
+            if (t.mirrored) layout.bitOrder = BitOrder::lsb;
+        }
+        return layout;
+    }
+
+    void dropFinished() {
+        trackers.erase(std::remove_if(trackers.begin(), trackers.end(), [](const Tracker& t) { return t.done; }),
+                       trackers.end());
+    }
+
+    void advanceAll() {
+        for (std::size_t i = 0; i < trackers.size(); ++i) advance(trackers[i]);
+        dropFinished();
+    }
+
+    const std::vector<Shape>& shapes_;
+    const bool inverted_;
+    FontChoice& choice_;
+    int minUnits_ = maxUnits;
+    std::vector<std::uint8_t> buf;
+    qint64 bufStart = 0;
+    qint64 next = 0;                                // where the search for zero runs goes on
+    qint64 zeroRunStart = -1;                       // the zero run reaching `next`, if any
+    std::deque<std::pair<qint64, qint64>> zeroRuns; // found, not yet looked at
+    std::vector<Tracker> trackers;
+    mutable std::vector<std::uint8_t> scratch_;
+};
+
+} // namespace
+
+struct FontScan::Impl {
+    explicit Impl(std::vector<Shape> s) : shapes(std::move(s)), plain(shapes, false, choice), inverted(shapes, true, choice) {}
+    std::vector<Shape> shapes;
+    FontChoice choice;
+    Stream plain, inverted;
+};
+
+FontScan::FontScan(const std::vector<int>& heights) {
+    std::vector<Shape> shapes;
+    for (const int h : heights)
+        if (h >= 1 && h <= maxUnits) shapes.push_back({false, h, h});
+    for (const int w : columnWidths) shapes.push_back({true, w, columnRows});
+    impl_ = std::make_unique<Impl>(std::move(shapes));
+}
+
+FontScan::~FontScan() = default;
+
+void FontScan::feed(const std::uint8_t* bytes, std::size_t size) {
+    Impl& d = *impl_;
+    d.plain.feed(bytes, size);
+    d.inverted.feed(bytes, size);
+    d.choice.settle(std::min(d.plain.frontier(), d.inverted.frontier()));
+    d.plain.dropConsumed();
+    d.inverted.dropConsumed();
+}
+
+std::vector<FontCandidate> FontScan::finish() {
+    Impl& d = *impl_;
+    d.plain.finish();
+    d.inverted.finish();
+    return d.choice.finish();
+}
