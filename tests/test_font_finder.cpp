@@ -2,6 +2,7 @@
 // bytes and zeros, several in one file, across the scan's block boundaries; and data with no font in it.
 #include "app/font_listing.h"
 #include "console_fonts.h"
+#include "font_layouts.h"
 #include "finder/font_finder.h"
 #include "finder/font_score.h"
 
@@ -153,6 +154,8 @@ class TestFontFinder : public QObject {
   private slots:
     void findsFontAtItsOffset_data();
     void findsFontAtItsOffset();
+    void findsEachLayout_data();
+    void findsEachLayout();
     void findsEveryFontWhateverTheBlocks_data();
     void findsEveryFontWhateverTheBlocks();
     void fontsBackToBack();
@@ -209,6 +212,66 @@ void TestFontFinder::findsFontAtItsOffset() {
     QCOMPARE(found.front().offset, placed.front().offset);
     QCOMPARE(found.front().layout.height, placed.front().height);
     QCOMPARE(found.front().glyphs, placed.front().glyphs);
+}
+
+void TestFontFinder::findsEachLayout_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("invertedHalf");
+    const struct {
+        const char* font;
+        const char* layout;
+        int height;
+        const char* named; // as the finder names the layout
+        bool invertedHalf = false; // the upper half of the glyphs inverted, a font of its own
+    } layouts[] = {
+        {"Lat15-VGA8", "8x8 lsb", 8, "8x8 lsb"},
+        {"Lat15-VGA16", "8x16 lsb", 16, "8x16 lsb"},
+        {"Lat15-VGA8", "8x8 inverted", 8, "8x8 inverted"},
+        {"Lat15-VGA16", "8x16 inverted", 16, "8x16 inverted"},
+        {"Lat15-VGA8", "5x7 column", 7, "5x7 column"},
+        {"Lat15-VGA8", "5x8 column", 8, "5x8 column"},
+        {"Lat15-VGA8", "6x8 column", 8, "6x8 column"},
+        {"Lat15-VGA8", "5x8 column msb", 8, "5x8 msb column"},
+        {"Lat15-VGA8", "8x8 screen codes", 8, "8x8", true},
+        {"Lat15-VGA8", "8x8 internal order", 8, "8x8"},
+    };
+    for (const auto& l : layouts)
+        for (const char* kind : {"code", "random"})
+            QTest::addRow("%s as %s in %s", l.font, l.layout, kind)
+                << l.font << l.layout << kind << l.height << l.named << l.invertedHalf;
+}
+
+// A font in each layout real ROMs use is found at its first byte, in its layout, with its first code and its
+// count, and nothing else is taken for a font.
+void TestFontFinder::findsEachLayout() {
+    QFETCH(QString, fontName);
+    QFETCH(QString, layout);
+    QFETCH(QString, kind);
+    QFETCH(int, height);
+    QFETCH(QString, named);
+    QFETCH(bool, invertedHalf);
+    const LaidOutFont laid = laidOut(font(fontName), layout);
+    const qint64 offset = 30011;
+    QByteArray bytes = surrounding(kind, offset + laid.bytes.size() + 30000, 37);
+    bytes.replace(offset, laid.bytes.size(), laid.bytes);
+    Fixture fixture;
+    const auto found = fonts(find(fixture.write(bytes)));
+    QVERIFY2(!found.empty(), qPrintable(describe(find(fixture.write(bytes)))));
+    const FontCandidate& c = found.front();
+    QVERIFY2(c.offset == offset && layoutName(c.layout) == named && c.first == 0, qPrintable(describe(found)));
+    QCOMPARE(c.layout.height, height);
+    QCOMPARE(c.glyphs, laid.glyphs);
+    QVERIFY2(found.size() == (invertedHalf ? 2 : 1), qPrintable(describe(found)));
+    if (invertedHalf) {
+        const FontCandidate& upper = found.back();
+        QCOMPARE(upper.offset, offset + qint64(laid.glyphs) * height);
+        QCOMPARE(layoutName(upper.layout), named + QStringLiteral(" inverted"));
+        QCOMPARE(upper.glyphs, laid.glyphs);
+    }
 }
 
 void TestFontFinder::findsEveryFontWhateverTheBlocks_data() {
@@ -334,6 +397,9 @@ void TestFontFinder::noFontInData_data() {
     QFile ls(QStringLiteral("/bin/ls"));
     QVERIFY(ls.open(QIODevice::ReadOnly));
     QTest::newRow("ELF executable /bin/ls") << ls.readAll();
+    QFile self(QCoreApplication::applicationFilePath());
+    QVERIFY(self.open(QIODevice::ReadOnly));
+    QTest::newRow("this test's own executable") << self.readAll();
 }
 
 void TestFontFinder::noFontInData() {

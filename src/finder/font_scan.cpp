@@ -294,37 +294,55 @@ class Stream {
     }
 
     struct Inked {
-        int glyphs = 0;        // slots after the space that are inked glyphs, nearly all good and glyph-like
+        int glyphs = 0;       // slots after the space that are not blank
         bool toBlank = false; // and the slot after them is blank
+        int glyphLike = 0;    // slots after the space that are nearly all good and glyph-like
     };
 
     Inked inkedAfter(qint64 space, const Shape& shape) const {
         int bad = 0, unlike = 0;
+        Inked inked{0, false, -1};
         std::uint8_t scratch[columnRows];
         for (int j = 1; j <= maxInkedAfterSpace; ++j) {
             const qint64 s = space + qint64(j) * shape.units;
-            if (!slotExists(s, shape.units)) return {j - 1, false};
+            if (!slotExists(s, shape.units)) break;
+            inked.glyphs = j - 1;
             if (shape.columns) {
                 // A row is blank where no column has its bit: the columns' union tells most glyphs apart
                 // without turning them.
                 unsigned all = 0;
                 for (int x = 0; x < shape.units; ++x) all |= at(s + x);
-                if (all == 0) return {j - 1, true};
-                if (all != 0xFF && (all & 0x81) != 0x81) continue;
+                if (all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+                if (all != 0xFF && (all & 0x81) != 0x81) {
+                    inked.glyphs = j;
+                    continue;
+                }
             }
             const std::uint8_t* rows = picture(s, shape, false, scratch);
             const Slot c = classify(rows, shape.height);
-            if (c == Slot::blank) return {j - 1, true};
+            if (c == Slot::blank) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+            inked.glyphs = j;
+            if (inked.glyphLike >= 0) continue;
             if ((c == Slot::bad && ++bad > maxBadPrintable) ||
-                (!glyphLike(rows, shape.height, c) && ++unlike > maxUnlikePrintable))
-                return {j - 1, false};
+                (!glyphLike(rows, shape.height, c) && ++unlike > maxUnlikePrintable)) {
+                inked.glyphLike = j - 1;
+                if (j - 1 < minGlyphLikeAfterSpace()) return inked;
+            }
         }
-        return {maxInkedAfterSpace, false};
+        if (inked.glyphLike < 0) inked.glyphLike = inked.glyphs;
+        return inked;
+    }
+
+    static int minGlyphLikeAfterSpace() {
+        int fewest = maxInkedAfterSpace;
+        for (const GlyphOrder& o : glyphOrders()) fewest = std::min(fewest, o.glyphLikeAfterSpace);
+        return fewest;
     }
 
     // Whether the glyphs after a space are as the order has them: as many inked, then a blank where the
-    // order has one.
+    // order has one, and its printable ones glyph-like.
     static bool fits(const GlyphOrder& order, Inked inked) {
+        if (inked.glyphLike < order.glyphLikeAfterSpace) return false;
         if (order.blankAfterInked) return inked.toBlank && inked.glyphs == order.inkedAfterSpace;
         return inked.glyphs >= order.inkedAfterSpace;
     }
@@ -335,12 +353,11 @@ class Stream {
         bool msbTop = false;
     };
 
-    // The best reading of the printable glyphs around the space in the orders they are long enough for;
-    // an order later in the table is tried only while none scores as a font.
+    // The best reading of the printable glyphs around the space in the orders they fit.
     Reading bestReading(qint64 space, const Shape& shape, Inked inked) const {
         Reading best;
         const auto& orders = glyphOrders();
-        for (std::size_t o = 0; o < orders.size() && best.score < fontScoreThreshold; ++o) {
+        for (std::size_t o = 0; o < orders.size(); ++o) {
             const GlyphOrder& order = orders[o];
             const qint64 from = space + qint64(order.firstSlot) * shape.units;
             const qint64 to = space + qint64(order.lastSlot) * shape.units;
@@ -396,7 +413,7 @@ class Stream {
                 return;
         }
         const Inked inked = inkedAfter(space, shape);
-        if (inked.glyphs < minInkedAfterSpace()) return;
+        if (inked.glyphs < minInkedAfterSpace() || inked.glyphLike < minGlyphLikeAfterSpace()) return;
         const Reading reading = bestReading(space, shape, inked);
         if (reading.score < fontListingScore) return;
         const GlyphOrder& order = glyphOrders()[std::size_t(reading.order)];
@@ -555,8 +572,10 @@ class Stream {
         // Counted over the run's glyphs only, to the end of their last group of 32: not over what followed.
         const std::size_t groups = std::size_t((glyphs + groupGlyphs - 1) / groupGlyphs);
         const auto& cuts = groups <= t.cutsAtGroups.size() && groups > 0 ? t.cutsAtGroups[groups - 1] : t.cuts;
+        // Columns are read where their space is: a glyph's columns run into the next glyph's as often as into
+        // one another, so the boundaries tell nothing.
         int best = 0;
-        for (int r = 1; r < u; ++r) {
+        for (int r = 1; r < u && !shape.columns; ++r) {
             const long a = cuts[std::size_t(r)], b = cuts[std::size_t(best)];
             if (a < b || (a == b && std::abs(shiftOf(r)) < std::abs(shiftOf(best)))) best = r;
         }

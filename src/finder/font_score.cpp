@@ -246,6 +246,7 @@ const std::vector<GlyphOrder>& glyphOrders() {
         GlyphOrder screen;
         screen.inkedAfterSpace = 63;
         screen.blankAfterInked = true; // 0x60, a second space
+        screen.glyphLikeAfterSpace = 31;
         screen.slotOf.fill(GlyphOrder::none);
         for (int c = 0x20; c < 0x40; ++c) screen.slotOf[std::size_t(c - 0x20)] = c - 0x20;
         for (int c = '@'; c <= ']'; ++c)
@@ -254,6 +255,7 @@ const std::vector<GlyphOrder>& glyphOrders() {
         // the lowercase at 0x61 to 0x7A.
         GlyphOrder internal;
         internal.spaceSlot = 0;
+        internal.glyphLikeAfterSpace = 63;
         internal.slotOf.fill(GlyphOrder::none);
         for (int c = 0x20; c < 0x60; ++c) internal.slotOf[std::size_t(c - 0x20)] = c - 0x20;
         for (int c = 'a'; c <= 'z'; ++c) internal.slotOf[std::size_t(c - 0x20)] = c;

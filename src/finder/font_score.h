@@ -16,6 +16,7 @@ struct GlyphOrder {
     int spaceSlot = 0x20;       // the space's glyph, counted from the font's glyph 0
     int inkedAfterSpace = 94;   // glyphs after the space that are never blank
     bool blankAfterInked = false; // and then a blank glyph (a second space)
+    int glyphLikeAfterSpace = 94; // of them, the printable glyphs and punctuation, not graphics
     std::array<int, printableGlyphs> slotOf{}; // ' ' to '~', counted from the space; `none` where missing
     int firstSlot = 0; // the lowest and highest slot of a character, counted from the space
     int lastSlot = 0;
