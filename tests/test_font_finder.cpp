@@ -2,9 +2,9 @@
 // bytes and zeros, several in one file, across the scan's block boundaries; and data with no font in it.
 #include "app/font_listing.h"
 #include "console_fonts.h"
-#include "font_layouts.h"
 #include "finder/font_finder.h"
 #include "finder/font_score.h"
+#include "font_layouts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -225,7 +225,7 @@ void TestFontFinder::findsEachLayout_data() {
         const char* font;
         const char* layout;
         int height;
-        const char* named; // as the finder names the layout
+        const char* named;         // as the finder names the layout
         bool invertedHalf = false; // the upper half of the glyphs inverted, a font of its own
     } layouts[] = {
         {"Lat15-VGA8", "8x8 lsb", 8, "8x8 lsb"},
@@ -262,7 +262,8 @@ void TestFontFinder::findsEachLayout() {
     const auto found = fonts(find(fixture.write(bytes)));
     QVERIFY2(!found.empty(), qPrintable(describe(find(fixture.write(bytes)))));
     const FontCandidate& c = found.front();
-    QVERIFY2(c.offset == offset && layoutName(c.layout) == named && c.first == 0, qPrintable(describe(found)));
+    QVERIFY2(c.offset == offset && layoutName(c.layout) == named && c.first == 0,
+             qPrintable(describe(found)));
     QCOMPARE(c.layout.height, height);
     QCOMPARE(c.glyphs, laid.glyphs);
     QVERIFY2(found.size() == (invertedHalf ? 2 : 1), qPrintable(describe(found)));

@@ -96,9 +96,8 @@ int exportAllFonts(const CommandLine& c, QTextStream& out, QTextStream& err) {
         for (const FontCandidate& candidate : *found) {
             if (candidate.score < fontScoreThreshold) continue;
             const auto rom = readRomFile(file, candidate.offset);
-            FontRequest request{file, candidate.offset, GlyphLayout{}, candidate.glyphs,
-                                c.firstCode.value_or(0)};
-            request.layout.height = candidate.height;
+            FontRequest request{file, candidate.offset, candidate.layout, candidate.glyphs,
+                                c.firstCode.value_or(std::uint32_t(candidate.first))};
             const QString stem =
                 QDir(c.exportAllDir)
                     .filePath(QFileInfo(file).completeBaseName() + QLatin1Char('-') + hex(candidate.offset));

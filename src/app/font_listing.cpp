@@ -16,7 +16,8 @@ int runFindFonts(const QString& path, std::optional<int> extraHeight, QTextStrea
                    .arg(QString::number(c.offset, 16).toUpper())
                    .arg(c.layout.height)
                    .arg(c.glyphs)
-                   .arg(QStringLiteral("%1").arg(c.first, 2, 16, QLatin1Char('0')).toUpper(), layoutName(c.layout))
+                   .arg(QStringLiteral("%1").arg(c.first, 2, 16, QLatin1Char('0')).toUpper(),
+                        layoutName(c.layout))
                    .arg(c.score, 0, 'f', 2);
     out.flush();
     return 0;

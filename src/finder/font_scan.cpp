@@ -105,7 +105,7 @@ struct Tracker {
     int shape = 0;
     bool done = false;
     int order = 0;
-    int first = 0;        // the code of the glyph at `start`
+    int first = 0;         // the code of the glyph at `start`
     bool mirrored = false; // first pixel in the least significant bit
     bool msbTop = false;   // columns with their top pixel in the most significant bit
     int columnHeight = columnRows;
@@ -268,7 +268,8 @@ class Stream {
                 // Only the first later run that holds a glyph's bytes can block, and only one near enough.
                 const qint64 reach = to + qint64(within + 1) * u;
                 auto blocker = zeroRuns.begin() + 1;
-                while (blocker != zeroRuns.end() && blocker->first <= reach && blocker->second - blocker->first < u)
+                while (blocker != zeroRuns.end() && blocker->first <= reach &&
+                       blocker->second - blocker->first < u)
                     ++blocker;
                 const bool near = blocker != zeroRuns.end() && blocker->first <= reach;
                 for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
@@ -361,13 +362,14 @@ class Stream {
             const GlyphOrder& order = orders[o];
             const qint64 from = space + qint64(order.firstSlot) * shape.units;
             const qint64 to = space + qint64(order.lastSlot) * shape.units;
-            if (!fits(order, inked) || !slotExists(from, shape.units) || !slotExists(to, shape.units)) continue;
+            if (!fits(order, inked) || !slotExists(from, shape.units) || !slotExists(to, shape.units))
+                continue;
             // Rows in ASCII's order count from the listing's score on; every other reading from its own.
             const double floor = o > 0 || shape.columns ? otherReadingScore : fontListingScore;
             for (const bool msbTop : {false, true}) {
                 if (msbTop && !shape.columns) break;
-                const double score =
-                    printableAsciiScore(glyphRows(space, order, shape, msbTop), shape.height, order, std::max(floor, best.score));
+                const double score = printableAsciiScore(glyphRows(space, order, shape, msbTop), shape.height,
+                                                         order, std::max(floor, best.score));
                 if (score < floor) continue;
                 if (score > best.score) best = {score, int(o), msbTop};
             }
@@ -403,8 +405,8 @@ class Stream {
     // The last blank slot of a zero run at its alignment: a space if enough glyphs that are not blank
     // follow and the printable ones score, in one of the orders.
     void spaceCandidate(qint64 space, int shapeIndex) {
-        // Inside the first 256 glyphs of a font of rows being followed that scores high, the same bytes are not
-        // read as columns, nor the other way round.
+        // Inside the first 256 glyphs of a font of rows being followed that scores high, the same bytes are
+        // not read as columns, nor the other way round.
         const Shape& shape = shapes_[std::size_t(shapeIndex)];
         for (const Tracker& t : trackers) {
             const Shape& other = shapes_[std::size_t(t.shape)];
@@ -429,12 +431,12 @@ class Stream {
         t.order = reading.order;
         t.first = order.spaceSlot - int((space - start) / u);
         t.msbTop = reading.msbTop;
-        const std::uint8_t* spaceRows =
-            pictures(space + qint64(order.firstSlot) * u, space + qint64(order.lastSlot) * u, shape,
-                     reading.msbTop) -
-            order.firstSlot * shape.height;
+        const std::uint8_t* spaceRows = pictures(space + qint64(order.firstSlot) * u,
+                                                 space + qint64(order.lastSlot) * u, shape, reading.msbTop) -
+                                        order.firstSlot * shape.height;
         t.mirrored = !shape.columns && mirroredGlyphs(spaceRows, shape.height, order);
-        if (shape.columns) t.columnHeight = lastRowInked(spaceRows, shape.height, order) < columnRows - 1 ? 7 : 8;
+        if (shape.columns)
+            t.columnHeight = lastRowInked(spaceRows, shape.height, order) < columnRows - 1 ? 7 : 8;
         t.start = t.next = start;
         t.tilde = space + qint64(order.inkedAfterSpace) * u;
         t.lastSlot = t.lastInked = t.lastInkedBeforeGroup = t.tilde;
@@ -473,7 +475,8 @@ class Stream {
         for (Tracker& t : trackers) {
             const int u = shapes_[std::size_t(t.shape)].units;
             const bool sameReading = t.shape == shapeIndex && (start - t.start) % u == 0;
-            if (t.start >= start || start <= t.tilde || (!sameReading && score < fontScoreThreshold)) continue;
+            if (t.start >= start || start <= t.tilde || (!sameReading && score < fontScoreThreshold))
+                continue;
             const qint64 end = t.start + (start - t.start) / u * u;
             if (t.limit < 0 || end < t.limit) t.limit = end;
             if (t.next <= t.limit) continue;
@@ -503,7 +506,8 @@ class Stream {
         const std::uint8_t* rows = picture(s, shape, t.msbTop, scratch);
         const Slot c = classify(rows, h);
         t.lastSlot = s;
-        for (int r = s > bufStart ? 0 : 1; r < u; ++r) t.cuts[std::size_t(r)] += cutAcross(at(s + r - 1), at(s + r));
+        for (int r = s > bufStart ? 0 : 1; r < u; ++r)
+            t.cuts[std::size_t(r)] += cutAcross(at(s + r - 1), at(s + r));
         const bool like = glyphLike(rows, h, c);
         t.like += like;
         if (c == Slot::good && like) t.lastInked = std::max(t.lastInked, s);
@@ -517,7 +521,8 @@ class Stream {
         }
         if (s <= t.tilde) return;
         // One inked glyph over and over is a fill, not a font's glyphs: the run ends before it.
-        t.copies = c != Slot::blank && std::memcmp(ptr(s), ptr(s - u), std::size_t(u)) == 0 ? t.copies + 1 : 0;
+        t.copies =
+            c != Slot::blank && std::memcmp(ptr(s), ptr(s - u), std::size_t(u)) == 0 ? t.copies + 1 : 0;
         if (t.copies + 1 >= maxCopies) {
             t.lastSlot = s - qint64(maxCopies) * u;
             t.lastInked = std::min(t.lastInked, t.lastSlot);
@@ -571,7 +576,8 @@ class Stream {
         auto shiftOf = [u](int r) { return r <= u / 2 ? r : r - u; };
         // Counted over the run's glyphs only, to the end of their last group of 32: not over what followed.
         const std::size_t groups = std::size_t((glyphs + groupGlyphs - 1) / groupGlyphs);
-        const auto& cuts = groups <= t.cutsAtGroups.size() && groups > 0 ? t.cutsAtGroups[groups - 1] : t.cuts;
+        const auto& cuts =
+            groups <= t.cutsAtGroups.size() && groups > 0 ? t.cutsAtGroups[groups - 1] : t.cuts;
         // Columns are read where their space is: a glyph's columns run into the next glyph's as often as into
         // one another, so the boundaries tell nothing.
         int best = 0;
@@ -603,8 +609,9 @@ class Stream {
     }
 
     void dropFinished() {
-        trackers.erase(std::remove_if(trackers.begin(), trackers.end(), [](const Tracker& t) { return t.done; }),
-                       trackers.end());
+        trackers.erase(
+            std::remove_if(trackers.begin(), trackers.end(), [](const Tracker& t) { return t.done; }),
+            trackers.end());
     }
 
     void advanceAll() {
@@ -628,7 +635,8 @@ class Stream {
 } // namespace
 
 struct FontScan::Impl {
-    explicit Impl(std::vector<Shape> s) : shapes(std::move(s)), plain(shapes, false, choice), inverted(shapes, true, choice) {}
+    explicit Impl(std::vector<Shape> s)
+        : shapes(std::move(s)), plain(shapes, false, choice), inverted(shapes, true, choice) {}
     std::vector<Shape> shapes;
     FontChoice choice;
     Stream plain, inverted;

@@ -3,10 +3,10 @@
 #include "finder/bit_count.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstddef>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +24,8 @@ struct Shape {
 // The printable glyphs of an order, each looked at when a trait first asks for it.
 class Glyphs {
   public:
-    Glyphs(const GlyphRows& rows, int height, const GlyphOrder& order) : rows_(rows), height_(height), order_(order) {}
+    Glyphs(const GlyphRows& rows, int height, const GlyphOrder& order)
+        : rows_(rows), height_(height), order_(order) {}
     bool has(char c) const { return order_.slotOf[std::size_t(c - 0x20)] != GlyphOrder::none; }
     const std::uint8_t* rows(char c) const { return rows_(order_.slotOf[std::size_t(c - 0x20)]); }
     int height() const { return height_; }
@@ -175,7 +176,8 @@ double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& 
         {[&] { return most(fraction(g, upright, [](const Shape& s) { return s.segments == 1; })); }, 0.15},
         {[&] { return most(marksInPlace(g, capTop, baseline)); }, 0.13},
         {[&] {
-             return most(fraction(g, xHeight, [&](const Shape& s) { return s.bottom == baseline && s.top > capTop; }));
+             return most(fraction(g, xHeight,
+                                  [&](const Shape& s) { return s.bottom == baseline && s.top > capTop; }));
          },
          xHeight.empty() ? 0.0 : 0.12},
         {[&] { return fraction(g, descending, [&](const Shape& s) { return s.bottom > baseline; }); },

@@ -13,10 +13,10 @@ inline constexpr int printableGlyphs = 95; // 0x20 to 0x7E
 // Where the printable characters stand in a font.
 struct GlyphOrder {
     static constexpr int none = -1000;
-    int spaceSlot = 0x20;       // the space's glyph, counted from the font's glyph 0
-    int inkedAfterSpace = 94;   // glyphs after the space that are never blank
-    bool blankAfterInked = false; // and then a blank glyph (a second space)
-    int glyphLikeAfterSpace = 94; // of them, the printable glyphs and punctuation, not graphics
+    int spaceSlot = 0x20;                      // the space's glyph, counted from the font's glyph 0
+    int inkedAfterSpace = 94;                  // glyphs after the space that are never blank
+    bool blankAfterInked = false;              // and then a blank glyph (a second space)
+    int glyphLikeAfterSpace = 94;              // of them, the printable glyphs and punctuation, not graphics
     std::array<int, printableGlyphs> slotOf{}; // ' ' to '~', counted from the space; `none` where missing
     int firstSlot = 0; // the lowest and highest slot of a character, counted from the space
     int lastSlot = 0;
@@ -33,8 +33,8 @@ const std::vector<GlyphOrder>& glyphOrders();
 // value below it, once the traits weighed so far show that.
 double printableAsciiScore(const std::uint8_t* space, int height, const GlyphOrder& order, double floor = 0);
 double printableAsciiScore(const std::uint8_t* space, int height);
-// The same for glyphs whose pictures are made only when asked for: `rows(slot)` gives the picture of the glyph
-// `slot` places after the space, and stays valid for the whole call.
+// The same for glyphs whose pictures are made only when asked for: `rows(slot)` gives the picture of the
+// glyph `slot` places after the space, and stays valid for the whole call.
 using GlyphRows = std::function<const std::uint8_t*(int slot)>;
 double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& order, double floor = 0);
 

@@ -19,10 +19,10 @@ head -c 4100 font.psf | tail -c 4096 >>firmware.bin
 head -c 70000 /dev/urandom >>firmware.bin
 
 listing=$("$chargaze" --find-fonts firmware.bin)
-[ "$(head -n1 <<<"$listing")" = "$(printf 'offset\theight\tglyphs\tscore')" ] ||
+[ "$(head -n1 <<<"$listing")" = "$(printf 'offset\theight\tglyphs\tfirst\tlayout\tscore')" ] ||
     { echo "FAIL: the listing's header is '$(head -n1 <<<"$listing")'" >&2; exit 1; }
-[ "$(sed -n 2p <<<"$listing" | cut -f1-3)" = "$(printf '0x3E9\t16\t256')" ] ||
-    { echo "FAIL: the best candidate is not the font at 0x3E9 of 16 rows and 256 glyphs:" >&2; echo "$listing" >&2; exit 1; }
+[ "$(sed -n 2p <<<"$listing" | cut -f1-5)" = "$(printf '0x3E9\t16\t256\t0x00\t8x16')" ] ||
+    { echo "FAIL: the best candidate is not the font at 0x3E9 of 16 rows and 256 glyphs from 0x00 in 8x16:" >&2; echo "$listing" >&2; exit 1; }
 
 "$chargaze" --offset auto --export auto.png firmware.bin
 "$chargaze" --offset 0x3E9 --glyph-height 16 --export explicit.png firmware.bin
