@@ -36,7 +36,7 @@ void startSearch(ViewerState& s, Platform& p) {
         const auto found = findFonts(path, extraHeight, nullptr, std::size_t(1) << 20, progress);
         FontSearchDoneEvent done{channel.number(), found.has_value(), {}};
         if (found)
-            for (const FontCandidate& c : *found) done.fonts.push_back({c.offset, c.height, c.score});
+            for (const FontCandidate& c : *found) done.fonts.push_back({c.offset, c.layout.height, c.score});
         channel.post(std::move(done));
     });
     showRomTitle(s, p);
