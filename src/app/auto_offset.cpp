@@ -23,7 +23,8 @@ bool resolveAutoOffset(CommandLine& c, QString& err) {
     }
     const std::optional<AutoFont> font = autoFontOf(*found, height);
     if (!font) {
-        err += QStringLiteral("chargaze: no font found in %1; it is read from offset 0\n").arg(quotedName(c.file));
+        err += QStringLiteral("chargaze: no font found in %1; it is read from offset 0\n")
+                   .arg(quotedName(c.file));
         return true;
     }
     c.offset = font->offset;
