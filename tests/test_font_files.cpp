@@ -212,6 +212,7 @@ class TestFontFiles : public QObject {
     void failedWriteKeepsTheOldFile();
     void fullDiskKeepsTheOldFile();
     void exportAllWritesEveryFontFound();
+    void exportAllGoesOnPastAFileItCannotRead();
 
   private:
     static void fonts();
@@ -628,6 +629,20 @@ void TestFontFiles::exportAllWritesEveryFontFound() {
     written.sort();
     QCOMPARE(listed, written);
     QCOMPARE(QDir(out).entryList(QDir::Files).size(), 6);
+}
+
+// A file that cannot be read is named in one line and the run goes on to the next; the status is 1.
+void TestFontFiles::exportAllGoesOnPastAFileItCannotRead() {
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("good.bin")), consoleGlyphs("Lat15-VGA16")));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const ProgramRun run = runWithoutDisplay({"--glyph-height", "16", "--find-fonts", "--export-all", out,
+                                              dir.filePath("missing.bin"), dir.filePath("good.bin")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("chargaze: cannot read ") + dir.filePath("missing.bin")),
+             qPrintable(run.err));
+    QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"good-0x0.bdf", "good-0x0.psf"}));
 }
 
 QTEST_MAIN(TestFontFiles)
