@@ -1,19 +1,38 @@
 // An X client that draws a line of text in a font the X server serves, as a terminal would: white on black
 // in a window at the top-left corner of the screen, exactly as wide and high as the text's cells, until it
-// is ended. A bare server has no window manager, so the window is placed where it asks.
+// is ended. It says "connected" once it holds its connection, so a test can change the server's font path
+// knowing a client stays (a server whose last client leaves starts afresh and forgets its font path), and
+// waits up to a minute for the font to appear. A bare server has no window manager: the window is placed
+// where it asks.
 //   draw_text FONT TEXT
 #include <X11/Xlib.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+
+namespace {
+
+void pause() {
+    const timespec step{0, 50'000'000};
+    nanosleep(&step, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = nullptr;
+    // A server that has just lost its last client is starting afresh and refuses connections a moment.
+    for (int attempt = 0; attempt < 400 && !display; ++attempt, pause()) display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "draw_text: no display\n");
         return 2;
     }
-    XFontStruct* font = XLoadQueryFont(display, argv[1]);
+    std::printf("connected\n");
+    std::fflush(stdout);
+    XFontStruct* font = nullptr;
+    for (int attempt = 0; attempt < 1200 && !font; ++attempt, pause())
+        font = XLoadQueryFont(display, argv[1]);
     if (!font) {
         std::fprintf(stderr, "draw_text: the server has no font %s\n", argv[1]);
         return 1;

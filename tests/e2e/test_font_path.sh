@@ -11,10 +11,15 @@ done
 font=/usr/share/consolefonts/Lat15-VGA16.psf.gz
 [ -r "$font" ] || e2e_fail "$font is missing (scripts/setup --tests installs console-setup-linux)"
 e2e_setup
-# A desktop keeps clients connected; a bare Xvfb whose last client leaves starts afresh and forgets its font
-# path. The window manager stays connected, as a desktop's clients do.
-e2e_start_wm
 cd "$E2E_DIR/work"
+# The X client that draws the text connects first and waits for the font: a bare Xvfb whose last client
+# leaves starts afresh and forgets its font path, where a desktop keeps clients connected.
+name=-chargaze-firmware-medium-r-normal--16-160-72-72-c-80-iso10646-1
+text='Hello, ROM 0123 @~'
+"$E2E_DRAW_TEXT" "$name" "$text" >drawn.txt 2>"$E2E_DIR/draw_text.log" &
+E2E_APP_PIDS+=($!)
+connected() { grep -qx connected drawn.txt; }
+e2e_wait_until 30 "the X client to connect" connected
 
 # The file of "Reading a font inside a larger file".
 head -c 1001 /dev/urandom >firmware.bin
@@ -32,12 +37,8 @@ e2e_log "ok: psfxtable reads the console font"
 "$CHARGAZE" --offset auto --export firmware.bdf firmware.bin
 mkdir -p fonts && bdftopcf -o fonts/firmware.pcf firmware.bdf && mkfontdir fonts
 xset +fp "$PWD/fonts" && xset fp rehash
-name=-chargaze-firmware-medium-r-normal--16-160-72-72-c-80-iso10646-1
 xlsfonts -fn '-chargaze-*' | grep -qx -- "$name" || e2e_fail "xlsfonts lists '$(xlsfonts -fn '-chargaze-*' 2>&1)'"
 e2e_log "ok: xlsfonts lists $name"
 
-text='Hello, ROM 0123 @~'
-"$E2E_DRAW_TEXT" "$name" "$text" >drawn.txt 2>"$E2E_DIR/draw_text.log" &
-E2E_APP_PIDS+=($!)
 "$E2E_EXPECTED" firmware.bin "$E2E_DIR/text.png" --offset 0x3E9 --glyph-height 16 --text "$text"
 e2e_expect_screen "$E2E_DIR/text.png" "$((${#text} * 8))x16+0+0" "the text drawn in the font"
