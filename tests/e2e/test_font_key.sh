@@ -6,7 +6,10 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 work=$E2E_DIR/work
 rom=$work/font.rom
-zcat /usr/share/consolefonts/Lat15-VGA16.psf.gz | tail -c +5 | head -c 4096 >"$rom"
+# Its 256 glyphs after the 4-byte header, cut from a file: a head cutting a pipe short would end the writer
+# before it with SIGPIPE, which pipefail counts as a failure.
+zcat /usr/share/consolefonts/Lat15-VGA16.psf.gz >"$work/font.psf"
+head -c 4100 "$work/font.psf" | tail -c 4096 >"$rom"
 [ "$(stat -c %s "$rom")" = 4096 ] || e2e_fail "no console font to make the ROM of (scripts/setup --tests)"
 mkdir "$work/cli"
 
