@@ -640,8 +640,9 @@ void TestFontFiles::exportAllGoesOnPastAFileItCannotRead() {
                                               dir.filePath("missing.bin"), dir.filePath("good.bin")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
-    QVERIFY2(run.err.startsWith(QStringLiteral("chargaze: cannot read ") + dir.filePath("missing.bin")),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.startsWith(QStringLiteral("chargaze: cannot read '%1'").arg(dir.filePath("missing.bin"))),
+        qPrintable(run.err));
     QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"good-0x0.bdf", "good-0x0.psf"}));
 }
 
