@@ -39,6 +39,8 @@ class TestScrollKeys : public QObject {
     void anyFocusInTheMainWindow_data();
     void anyFocusInTheMainWindow();
     void notInTheInspector();
+    void stepsOfTheScroller_data();
+    void stepsOfTheScroller();
 };
 
 void TestScrollKeys::keyFromTheMiddle_data() {
@@ -118,6 +120,35 @@ void TestScrollKeys::notInTheInspector() {
     QVERIFY(pressIn(inspector, Qt::Key_End));
     QVERIFY(pressIn(inspector, Qt::Key_Home));
     QCOMPARE(v.platform.verticalPosition(), 64);
+}
+
+// The arrows move the sheet one character row, Page Down and Page Up one view, as the scroller takes them
+// when it has the focus (it has it from the start).
+void TestScrollKeys::stepsOfTheScroller_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("rows");  // character rows moved, down
+    QTest::addColumn<int>("views"); // views moved, down
+    QTest::newRow("Down") << QKeyCombination(Qt::Key_Down) << 1 << 0;
+    QTest::newRow("Up") << QKeyCombination(Qt::Key_Up) << -1 << 0;
+    QTest::newRow("Page Down") << QKeyCombination(Qt::Key_PageDown) << 0 << 1;
+    QTest::newRow("Page Up") << QKeyCombination(Qt::Key_PageUp) << 0 << -1;
+}
+
+void TestScrollKeys::stepsOfTheScroller() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, rows);
+    QFETCH(int, views);
+    ViewerFixture v;
+    v.load(ViewerFixture::patternRom(longRom));
+    QWidget* main = v.platform.widget(mainWindow);
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QCOMPARE(main->focusWidget(), static_cast<QWidget*>(v.platform.scroller()));
+    const int middle = wheelBottom(v.platform) / 2;
+    v.platform.setVerticalPosition(middle);
+    QVERIFY(pressIn(main, key));
+    const int view = v.platform.scroller()->viewport()->height();
+    QCOMPARE(v.platform.verticalPosition(), middle + rows * v.platform.scrollStep() + views * view);
 }
 
 QTEST_MAIN(TestScrollKeys)

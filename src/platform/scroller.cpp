@@ -38,7 +38,8 @@ void Scroller::addEndKeys() {
         {Qt::CTRL | Qt::Key_End, std::numeric_limits<int>::max()},
     };
     for (const auto& entry : keys) {
-        const int position = entry.second; // a plain copy: C++17 lambdas cannot capture a binding
+        const int position =
+            entry.second; // a plain copy: clang before 16 cannot capture a structured binding
         const auto key = entry.first;
         // Owned by the scroll area; a window shortcut fires whichever of the window's widgets has the focus.
         auto* shortcut = new QShortcut(QKeySequence(key), area_);
