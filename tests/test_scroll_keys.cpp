@@ -28,6 +28,15 @@ int wheelBottom(Platform& platform) {
     return last;
 }
 
+// Loads a ROM far longer than the view and makes the main window the active one; null when it does not
+// become active.
+QWidget* activeWithALongRom(ViewerFixture& v) {
+    v.load(ViewerFixture::patternRom(longRom));
+    QWidget* main = v.platform.widget(mainWindow);
+    main->activateWindow();
+    return QTest::qWaitForWindowActive(main) ? main : nullptr;
+}
+
 } // namespace
 
 class TestScrollKeys : public QObject {
@@ -94,10 +103,8 @@ void TestScrollKeys::anyFocusInTheMainWindow_data() {
 void TestScrollKeys::anyFocusInTheMainWindow() {
     QFETCH(QString, focus);
     ViewerFixture v;
-    v.load(ViewerFixture::patternRom(longRom));
-    QWidget* main = v.platform.widget(mainWindow);
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget* main = activeWithALongRom(v);
+    QVERIFY(main);
     if (focus == "scroller") v.platform.scroller()->setFocus();
     else if (focus == "menuBar") v.platform.menuBar()->setFocus();
     else if (QWidget* current = main->focusWidget()) current->clearFocus();
@@ -139,10 +146,8 @@ void TestScrollKeys::stepsOfTheScroller() {
     QFETCH(int, rows);
     QFETCH(int, views);
     ViewerFixture v;
-    v.load(ViewerFixture::patternRom(longRom));
-    QWidget* main = v.platform.widget(mainWindow);
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget* main = activeWithALongRom(v);
+    QVERIFY(main);
     QCOMPARE(main->focusWidget(), static_cast<QWidget*>(v.platform.scroller()));
     const int middle = wheelBottom(v.platform) / 2;
     v.platform.setVerticalPosition(middle);

@@ -155,8 +155,8 @@ double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& 
     const Glyphs g(rows, height, order);
     const std::string upright = g.present(uprightChars), xHeight = g.present(xHeightChars),
                       descending = g.present(descendingChars);
-    // Plain variables, not structured bindings: the traits' lambdas capture them, which C++17 compilers
-    // such as the fuzzing build's clang do not allow for bindings.
+    // Plain variables, not structured bindings: the traits' lambdas capture them, which clang before 16
+    // (the fuzzing build's compiler here) does not allow for bindings.
     const std::pair<int, double> bottoms = mode(g, upright, [](const Shape& s) { return s.bottom; });
     const std::pair<int, double> tops = mode(g, upright, [](const Shape& s) { return s.top; });
     const int baseline = bottoms.first, capTop = tops.first;
