@@ -277,14 +277,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int clickX = int(in.u16(7) % unsigned(zoomedW + 40)) - 20;
     const int clickY = int(in.u16(9) % unsigned(zoomedH + 40)) - 20;
     const int cellRows = std::max(1, (plainHeight + 7) / 8);
-    const Cell cell = pickCell(Point{clickX, clickY}, z, g, plainHeight, 8);
+    ViewerState picking;
+    picking.zoom = z;
+    picking.gridOn = g;
+    picking.plainHeight = plainHeight;
+    const Cell cell = pickCell(Point{clickX, clickY}, picking);
     expect(cell.column == nearestSpan(clickX, pitch, 32) && cell.row == nearestSpan(clickY, pitch, cellRows),
            "picked cell", cell.column, cell.row, long(clickX) << 20 | (clickY & 0xFFFFF));
     const int offset = glyphOffset(cell, 8);
     expect(offset == 8 * (32 * cell.row + cell.column), "glyph offset", offset);
     char range[32];
     std::snprintf(range, sizeof range, "0x%05X - 0x%05X", unsigned(offset), unsigned(offset + 7));
-    expect(byteRangeText(offset, 8) == QLatin1String(range), "byte range text", offset);
+    expect(byteRangeText(fileBytesOf(cell, picking)) == QLatin1String(range), "byte range text", offset);
 
     const Point glyph = glyphOrigin(cell, z, g, 8);
     expect(glyph.x == cell.column * pitch + g * z && glyph.y == cell.row * pitch + g * z, "glyph origin",

@@ -35,6 +35,8 @@ class TestCommandLine : public QObject {
     void displayFlagsAtStart();
     void offsetAndGlyphHeight_data();
     void offsetAndGlyphHeight();
+    void layoutOptions_data();
+    void layoutOptions();
     void fontOptions_data();
     void fontOptions();
     void startUpAtAnOffset_data();
@@ -138,6 +140,14 @@ void TestCommandLine::helpGivesEveryOptionOneLine() {
                               "--glyph-height <H> ",
                               "--glyphs <N> ",
                               "--first-code <C> ",
+                              "--glyph-width <W> ",
+                              "--bit-order <msb|lsb> ",
+                              "--invert ",
+                              "--column-major ",
+                              "--glyph-bytes <N> ",
+                              "--strike <P[,C]> ",
+                              "--split <K,D> ",
+                              "--columns <N> ",
                               "--find-fonts <FILE> ",
                               "--export-all <DIR> "};
     QCOMPARE(lines.size(), options.size());
@@ -357,6 +367,55 @@ void TestCommandLine::fontOptions() {
 
 // The two values as they are read, and each refusal: exit status 2 and one line naming the option and
 // the value, with the usage under it.
+void TestCommandLine::layoutOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("layout"); // as the title names it
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("glyphLimit");
+    QTest::addColumn<QString>("refusal"); // the first line of err; empty: accepted
+
+    QTest::newRow("none") << QStringList{"a.rom"} << "8x8" << 32 << 0 << "";
+    QTest::newRow("an X font") << QStringList{"--bit-order", "lsb", "a.rom"} << "8x8 lsb" << 32 << 0 << "";
+    QTest::newRow("an LCD table") << QStringList{"--glyph-width",  "5",    "--glyph-height", "7",
+                                                 "--column-major", "a.rom"}
+                                  << "5x7 column" << 32 << 0 << "";
+    QTest::newRow("the MDA font, 16 a row")
+        << QStringList{"--split", "8,0x800", "--glyph-height", "14", "--columns", "16", "a.rom"}
+        << "8x14 split 8,0x800" << 16 << 0 << "";
+    QTest::newRow("a strike of 96 glyphs, inverted")
+        << QStringList{"--strike", "96", "--invert", "--glyphs", "96", "a.rom"} << "8x8 strike 96 inverted"
+        << 32 << 96 << "";
+    QTest::newRow("the layout without a file")
+        << QStringList{"--glyph-width", "16"} << "16x8" << 32 << 0 << "";
+    QTest::newRow("strike and split")
+        << QStringList{"--strike", "8", "--split", "4,8", "a.rom"} << "" << 32 << 0
+        << "--strike and --split cannot be combined: a glyph is read one of these "
+           "ways.";
+    QTest::newRow("a split of the whole glyph")
+        << QStringList{"--glyph-height", "8", "--split", "8,16", "a.rom"} << "" << 32 << 0
+        << "--split 8 wants fewer rows than the glyph's 8.";
+}
+
+// The layout options reach the display options the file is shown and exported in; a bad one refuses the
+// whole command line with its line and the usage.
+void TestCommandLine::layoutOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, layout);
+    QFETCH(int, columns);
+    QFETCH(int, glyphLimit);
+    QFETCH(QString, refusal);
+    const CommandLine result = parseCommandLine(QStringList{QStringLiteral("chargaze")} + arguments);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err.section(QLatin1Char('\n'), 0, 0), refusal);
+        return;
+    }
+    QVERIFY2(result.run, qPrintable(result.err));
+    QCOMPARE(layoutName(result.display.layout), layout);
+    QCOMPARE(result.display.columns, columns);
+    QCOMPARE(result.display.glyphLimit, glyphLimit);
+}
+
 void TestCommandLine::offsetAndGlyphHeight() {
     QFETCH(QStringList, arguments);
     QFETCH(qint64, offset);
@@ -452,6 +511,22 @@ void TestCommandLine::program_data() {
         QTest::addRow("--glyph-height %s", bad)
             << QStringList{"--glyph-height", bad, "a.rom"} << none << xcb << 2 << none
             << QStringLiteral("~--glyph-height wants a whole number");
+    // Layouts that cannot be read: the real program refuses each with status 2 and a line naming them.
+    const QList<std::pair<QStringList, QString>> badLayouts{
+        {{"--strike", "256", "--split", "4,8"}, "~--strike and --split cannot be combined"},
+        {{"--column-major", "--strike", "8"}, "~--strike and --column-major cannot be combined"},
+        {{"--split", "4,8", "--column-major"}, "~--split and --column-major cannot be combined"},
+        {{"--strike", "8", "--split", "4,8", "--column-major"},
+         "~--strike, --split and --column-major cannot be combined"},
+        {{"--glyph-width", "33"}, "~--glyph-width wants a whole number from 1 to 32"},
+        {{"--bit-order", "middle"}, "~--bit-order wants msb or lsb"},
+        {{"--columns", "0"}, "~--columns wants a whole number from 1 to 64"},
+        {{"--split", "8,0x800"}, "~--split 8 wants fewer rows than the glyph's 8."},
+        {{"--strike", "8", "--glyph-bytes", "8"}, "~--glyph-bytes does not apply to --strike"},
+    };
+    for (const auto& [arguments, err] : badLayouts)
+        QTest::addRow("%s", qPrintable(arguments.join(' ')))
+            << arguments + QStringList{"a.rom"} << none << xcb << 2 << none << err;
 
     // Without a display the viewer cannot start: one line that says why, status 1, no abort.
     const QString unset = QStringLiteral("/^chargaze: no display to show the viewer on: neither DISPLAY nor "

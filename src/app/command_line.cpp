@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/layout_flags.h"
+
 #include "app/display_arguments.h"
 #include "core/file_name_part.h"
 #include "core/native_name.h"
@@ -141,8 +143,8 @@ std::vector<ValueOption> valueOptions() {
              return height.has_value();
          },
          QStringLiteral("--glyph-height wants a whole number from 1 to 32, not '%1'.")},
-        {QCommandLineOption(QStringLiteral("glyphs"),
-                            QStringLiteral("Writes N glyphs to a font (default: all)."), QStringLiteral("N")),
+        {QCommandLineOption(QStringLiteral("glyphs"), QStringLiteral("Shows or writes at most N glyphs."),
+                            QStringLiteral("N")),
          [](const QString& value, CommandLine& into) {
              const auto count = parseGlyphCount(value);
              if (count) into.display.glyphLimit = *count;
@@ -213,6 +215,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                       QStringLiteral("OUT")});
     const std::vector<ValueOption> values = valueOptions();
     for (const ValueOption& v : values) parser.addOption(v.option);
+    parser.addOptions(layoutOptions());
     parser.addOption(
         {findFontsName, QStringLiteral("Lists the fonts found in FILE and exits."), QStringLiteral("FILE")});
     parser.addOption({exportAllName, QStringLiteral("With --find-fonts: every font found into DIR."),
@@ -238,6 +241,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         const QString value = parser.value(v.option);
         if (!v.apply(value, result)) return usageError(v.refusal.arg(value), parser);
     }
+    // After --glyph-height, which a split is checked against.
+    if (const auto refused = readLayoutFlags(parser, result.display.layout, result.display.columns))
+        return usageError(*refused, parser);
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(exportAllName)) {
         result.exportAllDir = parser.value(exportAllName);

@@ -17,7 +17,6 @@ const QString glyphBytesName = QStringLiteral("glyph-bytes");
 const QString strikeName = QStringLiteral("strike");
 const QString splitName = QStringLiteral("split");
 const QString columnsName = QStringLiteral("columns");
-const QString glyphsName = QStringLiteral("glyphs");
 
 // The most glyphs data of the largest window could hold: one pixel each.
 constexpr int mostGlyphs = maxRomSize * 8;
@@ -61,7 +60,7 @@ std::optional<QString> layoutProblem(const GlyphLayout& l) {
 
 QList<QCommandLineOption> layoutOptions() {
     return {
-        {widthName, QStringLiteral("Glyphs W pixels wide, 1 to 32 (default 8)."), QStringLiteral("W")},
+        {widthName, QStringLiteral("Reads glyphs W pixels wide, 1 to 32 (default 8)."), QStringLiteral("W")},
         {bitOrderName, QStringLiteral("The bit of a byte with its first pixel."), QStringLiteral("msb|lsb")},
         {invertName, QStringLiteral("Shows ink where a bit is 0.")},
         {columnMajorName, QStringLiteral("Reads a byte as a column of 8 pixels.")},
@@ -69,7 +68,6 @@ QList<QCommandLineOption> layoutOptions() {
         {strikeName, QStringLiteral("Glyphs side by side in rows of P bytes."), QStringLiteral("P[,C]")},
         {splitName, QStringLiteral("Rows from K on come D bytes further on."), QStringLiteral("K,D")},
         {columnsName, QStringLiteral("Glyphs to a sheet row, 1 to 64 (default 32)."), QStringLiteral("N")},
-        {glyphsName, QStringLiteral("Shows at most N glyphs."), QStringLiteral("N")},
     };
 }
 
@@ -109,8 +107,7 @@ std::optional<SplitShape> parseSplit(const QString& text) {
     return SplitShape{*rows, *distance};
 }
 
-std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns,
-                                       int& glyphLimit) {
+std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns) {
     if (const auto problem = exclusionProblem(parser)) return problem;
     const auto value = [&](const QString& name) { return parser.value(name); };
     if (parser.isSet(widthName)) {
@@ -155,12 +152,6 @@ std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLa
         if (!n)
             return refusal(columnsName, QStringLiteral("a whole number from 1 to 64"), value(columnsName));
         columns = *n;
-    }
-    if (parser.isSet(glyphsName)) {
-        const auto n = parseWholeNumber(value(glyphsName), 1, mostGlyphs);
-        if (!n)
-            return refusal(glyphsName, QStringLiteral("a whole number from 1 to 2097152"), value(glyphsName));
-        glyphLimit = *n;
     }
     return layoutProblem(layout);
 }

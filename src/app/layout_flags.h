@@ -1,6 +1,6 @@
 #pragma once
 // The glyph layout and the sheet's shape as command-line options, set for the whole run: --glyph-width,
-// --bit-order, --invert, --column-major, --glyph-bytes, --strike, --split, --columns and --glyphs. Left
+// --bit-order, --invert, --column-major, --glyph-bytes, --strike, --split and --columns. Left
 // out, each keeps the plain layout's value, so the options left out change nothing.
 #include "core/glyph_layout.h"
 
@@ -13,11 +13,10 @@
 class QCommandLineParser;
 
 QList<QCommandLineOption> layoutOptions();
-// Reads the options the parser found into the layout (whose height --glyph-height has already set), the
-// cells a sheet row holds and the glyph limit; the one-line refusal when a value does not read or the
-// options do not go together.
-std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns,
-                                       int& glyphLimit);
+// Reads the options the parser found into the layout (whose height --glyph-height has already set) and
+// the cells a sheet row holds; the one-line refusal when a value does not read or the options do not go
+// together. (--glyphs, the glyph limit, is the command line's own.)
+std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns);
 
 // A whole number in decimal digits from `least` to `most`.
 std::optional<int> parseWholeNumber(const QString& text, int least, int most);

@@ -34,7 +34,9 @@ int exportSheet(const CommandLine& c, QString& err) {
     QString reason;
     const auto rom = readRomFile(c.file, c.offset, &reason);
     if (!rom) return failure(err, readFailure(c.file, reason));
-    if (sheetHeightFor(int(rom->size()) / 32, c.display.gridOn, c.display.glyphHeight()) == 0)
+    const DisplayOptions& o = c.display;
+    if (sheetHeightFor(plainHeightFor(o.layout, o.columns, o.glyphLimit, int(rom->size())), o.gridOn,
+                       o.glyphHeight()) == 0)
         return failure(err, QStringLiteral("%1 holds no sheet row to export").arg(quotedName(c.file)));
     // The sheet is drawn a row at a time straight into the encoder, which zooms it as it goes: no picture
     // of the whole sheet is made, at 1:1 or zoomed.

@@ -16,7 +16,7 @@ void startUp(ViewerState& s, Platform& p) {
     // The display options are those the state was made with, the record's defaults (2:1 on blue, no grid,
     // no mirror), but for the glyph layout, which is the run's: the first layout already shows eight rows
     // of it.
-    const int startWidth = scrollerWidth(s.zoom, s.gridOn);
+    const int startWidth = scrollerWidth(s);
     const int startSheetWidth = viewWidth(s);
     const int startHeight = viewHeight(s);
     p.openWindow(mainWindow, 0, 0, startWidth, startHeight, programTitle, true);

@@ -53,8 +53,11 @@ constexpr int scrollStepFor(int zoom, int gridOn, int glyphHeight) {
     return zoomedCellHeight(zoom, gridOn, glyphHeight);
 }
 
-inline int cellSize(const ViewerState& s) { return cellSize(s.gridOn); }
-inline int viewWidth(const ViewerState& s) { return viewWidth(s.zoom, s.gridOn); }
+inline int cellSize(const ViewerState& s) { return cellSize(s.gridOn, s.layout.width); }
+inline int viewWidth(const ViewerState& s) { return viewWidth(s.zoom, s.gridOn, s.columns, s.layout.width); }
+inline int scrollerWidth(const ViewerState& s) {
+    return scrollerWidth(s.zoom, s.gridOn, s.columns, s.layout.width);
+}
 inline int viewHeight(const ViewerState& s) { return viewHeight(s.zoom, s.gridOn, s.glyphHeight()); }
 
 struct Cell {
@@ -118,3 +121,19 @@ std::int64_t sheetGlyphCount(const GlyphLayout& layout, int glyphLimit, int romS
 // every `columns` bytes, so a last cell row the data does not fill is cut where the data ends; every other
 // sheet holds whole cell rows, the cells past the last glyph blank.
 int plainHeightFor(const GlyphLayout& layout, int columns, int glyphLimit, int romSize);
+
+// The same for the viewer's state: its cells follow its glyph layout and its columns.
+inline Point cellOrigin(Cell c, const ViewerState& s) {
+    return cellOrigin(c, s.zoom, s.gridOn, s.glyphHeight(), s.layout.width);
+}
+inline Point glyphOrigin(Cell c, const ViewerState& s) {
+    return glyphOrigin(c, s.zoom, s.gridOn, s.glyphHeight(), s.layout.width);
+}
+inline Cell cellAt(Point p, const ViewerState& s) {
+    return cellAt(p, s.zoom, s.gridOn, s.glyphHeight(), s.layout.width);
+}
+// The lowest and the highest file offset any pixel of the glyph in a cell comes from.
+inline ByteRange fileBytesOf(Cell c, const ViewerState& s) {
+    const ByteRange r = glyphBytesOf(s.layout, glyphIndex(c, s.columns));
+    return {s.romOffset + r.first, s.romOffset + r.last};
+}

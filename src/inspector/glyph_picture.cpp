@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
-QImage centredGlyph(const QImage& magnified, int glyphHeight, Colour background) {
+QImage centredGlyph(const QImage& magnified, int glyphHeight, int glyphWidth, Colour background) {
     QImage square = newPicture(inspectorPictureSize, inspectorPictureSize);
     if (square.isNull()) return square;
     square.fill(packedPixel(background));
-    const Point at = inspectorGlyphPlacement(glyphHeight);
+    const Point at = inspectorGlyphPlacement(glyphHeight, glyphWidth);
     const int width = std::min(magnified.width(), inspectorPictureSize - at.x);
     const int height = std::min(magnified.height(), inspectorPictureSize - at.y);
     for (int y = 0; y < height; ++y)

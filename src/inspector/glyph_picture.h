@@ -8,4 +8,4 @@
 
 // A square of inspectorPictureSize on a side in the background colour, the glyph's picture (already
 // magnified) drawn into it at inspectorGlyphPlacement. Null when no memory is left for it.
-QImage centredGlyph(const QImage& magnified, int glyphHeight, Colour background);
+QImage centredGlyph(const QImage& magnified, int glyphHeight, int glyphWidth, Colour background);

@@ -10,14 +10,13 @@ namespace {
 // The picture and the status both follow the pick: a move of the file's window changes the bytes of a cell.
 void showPicked(ViewerState& s, Platform& p) {
     const Cell cell = pickedCell(s).cell;
-    const Point glyph = glyphOrigin(cell, s.zoom, s.gridOn, s.glyphHeight());
+    const Point glyph = glyphOrigin(cell, s);
     showGlyph(s, p, glyph.x, glyph.y);
-    const std::int64_t offset = fileOffsetOf(cell, s.romOffset, s.glyphHeight());
-    p.setStatusText(inspectorStatus, glyphStatusText(offset, s.glyphHeight(), glyphStride(s.layout)));
+    p.setStatusText(inspectorStatus, glyphStatusText(fileBytesOf(cell, s), glyphNumber(cell, s)));
 }
 
 void setPick(ViewerState& s, Cell cell) {
-    const Point origin = cellOrigin(cell, s.zoom, s.gridOn, s.glyphHeight());
+    const Point origin = cellOrigin(cell, s);
     s.pickX = origin.x;
     s.pickY = origin.y;
 }
@@ -29,7 +28,7 @@ bool inspectorOpen(const Platform& p) { return p.windowExists(inspectorWindow); 
 void pickGlyph(ViewerState& s, Platform& p, Point click) {
     if (s.plainHeight == 0) return;
     if (!inspectorOpen(p)) openInspector(s, p);
-    const Cell cell = pickCell(click, s.zoom, s.gridOn, s.plainHeight, s.glyphHeight());
+    const Cell cell = pickCell(click, s);
     setPick(s, cell);
     showPicked(s, p);
 }
@@ -51,16 +50,16 @@ void openInspector(ViewerState&, Platform& p) {
 }
 
 void showGlyph(ViewerState& s, Platform& p, int x, int y) {
-    const int h = s.glyphHeight(), m = inspectorMagnification(h);
+    const int h = s.glyphHeight(), w = s.layout.width, m = inspectorMagnification(h, w);
     p.images.free(glyphImage);
-    p.images.crop(sheetImage, glyphImage, x, y, glyphWidth * s.zoom, h * s.zoom);
+    p.images.crop(sheetImage, glyphImage, x, y, w * s.zoom, h * s.zoom);
     // Back to one pixel a glyph pixel first, so that a magnification that is no multiple of the zoom still
     // gives every glyph pixel a whole block.
-    p.images.resize(glyphImage, glyphWidth, h);
-    p.images.resize(glyphImage, glyphWidth * m, h * m);
+    p.images.resize(glyphImage, w, h);
+    p.images.resize(glyphImage, w * m, h * m);
     const QImage* magnified = p.images.handle(glyphImage);
     if (magnified && magnified->size() != QSize(inspectorPictureSize, inspectorPictureSize))
-        p.images.store(glyphImage, centredGlyph(*magnified, h, s.background));
+        p.images.store(glyphImage, centredGlyph(*magnified, h, w, s.background));
     p.setViewImage(glyphView, glyphImage);
 }
 
@@ -73,9 +72,7 @@ void closeInspector(ViewerState&, Platform& p) {
     p.closeWindow(inspectorWindow);
 }
 
-PickedCell pickedCell(const ViewerState& s) {
-    return {cellAt(Point{s.pickX, s.pickY}, s.zoom, s.gridOn, s.glyphHeight())};
-}
+PickedCell pickedCell(const ViewerState& s) { return {cellAt(Point{s.pickX, s.pickY}, s)}; }
 
 void followPick(ViewerState& s, Platform& p, PickedCell picked) {
     if (!inspectorOpen(p)) return;

@@ -3,6 +3,7 @@
 #include "io/rom_file.h"
 
 #include "core/file_name_part.h"
+#include "core/geometry.h"
 #include "core/program_title.h"
 #include "platform/windowing.h"
 
@@ -31,7 +32,7 @@ void holdRomWindow(ViewerState& s, RomWindow window, std::int64_t offset) {
 }
 
 void showRomTitle(ViewerState& s, Platform& p) {
-    QString title = titleForFile(shownName(fileNamePart(s.romPath)), s.romOffset, s.glyphHeight());
+    QString title = titleForFile(shownName(fileNamePart(s.romPath)), s.romOffset, s.layout);
     if (s.found.percent >= 0 && s.found.path == s.romPath)
         title += QStringLiteral(" - finding fonts %1%").arg(s.found.percent);
     p.setWindowTitle(mainWindow, title);
@@ -41,7 +42,7 @@ void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset
     s.romData = std::move(data);
     s.romSize = int(s.romData.size());
     s.romOffset = offset;
-    s.plainHeight = s.romSize / 32;
+    s.plainHeight = plainHeightFor(s.layout, s.columns, s.glyphLimit, s.romSize);
     s.romHeld = true;
 }
 

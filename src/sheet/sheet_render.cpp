@@ -9,7 +9,9 @@ namespace {
 // Draws the whole sheet at 1:1 into sheetImage. When its memory cannot be had the image stays missing and
 // the view empty; the next layout of a loaded ROM tries again.
 void drawSheet(ViewerState& s, Platform& p) {
-    s.sheetWidth = sheetWidthFor(s.gridOn);
+    // The glyph layout may have changed since the ROM was read (the keys change the glyph height).
+    s.plainHeight = plainHeightFor(s.layout, s.columns, s.glyphLimit, s.romSize);
+    s.sheetWidth = sheetWidthFor(s.gridOn, s.columns, s.layout.width);
     s.sheetHeight = sheetHeightFor(s.plainHeight, s.gridOn, s.glyphHeight());
     const auto bytes = std::span<const std::uint8_t>(
         s.romData.data(), std::min<std::size_t>(s.romData.size(), std::size_t(s.romSize)));
@@ -22,7 +24,7 @@ void drawSheet(ViewerState& s, Platform& p) {
 }
 
 void layOut(ViewerState& s, Platform& p) {
-    const int width = scrollerWidth(s.zoom, s.gridOn);
+    const int width = scrollerWidth(s);
     const int height = viewHeight(s);
     p.resizeWindow(mainWindow, width, windowHeight(s.zoom, s.gridOn, p.menuBarHeight(), s.glyphHeight()));
     p.resizeScroller(width, height);
