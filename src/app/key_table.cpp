@@ -53,6 +53,8 @@ const std::vector<KeyHelpLine>& keyHelpLines() {
         {QStringLiteral("Ctrl+E"),
          QStringLiteral("write the font shown to a file (.psf, .psf1, .bdf or .h)")},
         {QStringLiteral("Home, End"), QStringLiteral("the top, the bottom of the sheet")},
+        {QStringLiteral("Down, Up"), QStringLiteral("one character row on, back")},
+        {QStringLiteral("PgDown, PgUp"), QStringLiteral("one view on, back")},
         {QStringLiteral("F1"), QStringLiteral("this list of keys")},
     };
     return lines;
