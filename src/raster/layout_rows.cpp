@@ -224,8 +224,10 @@ Plan planFor(std::span<const std::uint8_t> rom, const DisplayOptions& look) {
     if (p.layout.columnMajor)
         p.reading = wholeBytes && p.height <= 8 ? Reading::byteColumns : Reading::bitColumns;
     else
-        p.reading =
-            wholeBytes && p.width <= 8 && p.layout.strikePitch == 0 ? Reading::byteRows : Reading::bitRows;
+        // A strike's glyphs start on whole bytes only when they are 8 pixels wide.
+        p.reading = wholeBytes && (p.layout.strikePitch == 0 ? p.width <= 8 : p.width == 8)
+                        ? Reading::byteRows
+                        : Reading::bitRows;
     if (p.layout.strikePitch > 0) {
         p.strikeStripGlyphs = strikeColumns(p.layout);
         p.strikeRowBits = std::int64_t(p.layout.strikePitch) * 8 * p.height;
