@@ -6,12 +6,18 @@
 #include "app/viewer_start.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
-    if (const auto exitCode = answerWithoutWindow(argc, argv, commandLine)) return *exitCode;
+    if (const auto exitCode = answerWithoutWindow(argc, argv, commandLine)) {
+        // The work is done and what it wrote is on disk: the process ends without waiting for the idle
+        // worker threads of Qt's pool to be woken and joined one by one.
+        std::fflush(nullptr);
+        std::_Exit(*exitCode);
+    }
     QString err;
     startViewer(viewerArguments(std::vector<std::string>(argv, argv + argc), commandLine), err);
     std::fputs(err.toLocal8Bit().constData(), stderr);
