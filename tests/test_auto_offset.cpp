@@ -2,6 +2,7 @@
 // exports the sheet from the best of them; the viewer opens the command-line file there in its height; a
 // file with no font opens at 0 and says so.
 #include "console_fonts.h"
+#include "font_layouts.h"
 #include "pixel_model.h"
 #include "program_run.h"
 #include "viewer_fixture.h"
@@ -60,6 +61,8 @@ class TestAutoOffset : public QObject {
     void exportFromTheBestFont_data();
     void exportFromTheBestFont();
     void viewerOpensAtTheBestFont();
+    void takesTheFontAsFound_data();
+    void takesTheFontAsFound();
 };
 
 void TestAutoOffset::findFontsListsTheFont() {
@@ -156,6 +159,56 @@ void TestAutoOffset::viewerOpensAtTheBestFont() {
              QStringLiteral("Chargaze V1.82 - fonts.bin @ 0x41235 (8x16)"));
     compareWithModel(viewer.sheet(), modelRom(bytes, 0x41235),
                      rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen, 16), 2);
+}
+
+void TestAutoOffset::takesTheFontAsFound_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("glyphs");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("8x16") << "Lat15-VGA16"
+                          << "8x16" << 0 << 256 << "8x16";
+    QTest::newRow("8x8 lsb") << "Lat15-VGA8"
+                             << "8x8 lsb" << 0 << 256 << "8x8 lsb";
+    QTest::newRow("8x16 inverted") << "Lat15-VGA16"
+                                   << "8x16 inverted" << 0 << 256 << "8x16 inverted";
+    QTest::newRow("5x8 column") << "Lat15-VGA8"
+                                << "5x8 column" << 0 << 256 << "5x8 column";
+    QTest::newRow("from its space") << "Lat15-VGA16"
+                                    << "8x16" << 0x20 << 224 << "8x16";
+}
+
+// --offset auto hands on what the finder found: the offset, the layout (with its height), the glyph count
+// and the code of the first glyph.
+void TestAutoOffset::takesTheFontAsFound() {
+    QFETCH(QString, fontName);
+    QFETCH(QString, layout);
+    QFETCH(int, first);
+    QFETCH(int, glyphs);
+    QFETCH(QString, named);
+    const auto font = readConsoleFont(fontName);
+    QVERIFY(font);
+    const LaidOutFont laid = laidOut(*font, layout);
+    const qsizetype glyphBytes = laid.bytes.size() / laid.glyphs;
+    QRandomGenerator random(5);
+    QByteArray bytes(120000, Qt::Uninitialized);
+    for (char& b : bytes) b = char(random.bounded(256));
+    bytes.replace(0x1235, qsizetype(glyphs) * glyphBytes,
+                  laid.bytes.mid(first * glyphBytes, glyphs * glyphBytes));
+    QTemporaryDir dir;
+    const QString path = writeFonts(dir, bytes);
+    QVERIFY(!path.isEmpty());
+
+    CommandLine c = parseCommandLine({"chargaze", "--offset", "auto", path});
+    QVERIFY2(c.run, qPrintable(c.err));
+    QString err;
+    QVERIFY(resolveAutoOffset(c, err));
+    QCOMPARE(err, QString());
+    QCOMPARE(c.offset, qint64(0x1235));
+    QCOMPARE(layoutName(c.display.layout), named);
+    QCOMPARE(c.foundGlyphs, std::optional<int>(glyphs));
+    QCOMPARE(c.foundFirstCode, std::optional<std::uint32_t>(std::uint32_t(first)));
 }
 
 QTEST_MAIN(TestAutoOffset)

@@ -334,6 +334,12 @@ void TestFontFinder::countEndsWhereTheFontEnds_data() {
     QTest::newRow("8x8, then one of its glyphs 4096 times") << "Lat15-VGA8" << fill;
     QTest::newRow("8x8, then code") << "Lat15-VGA8" << codeLikeBytes(30000, 29);
     QTest::newRow("8x16, then zeros") << "Lat15-VGA16" << QByteArray(30000, '\0');
+    // What a video BIOS keeps after its fonts: tables of words counting up, and of small values.
+    QByteArray words, small;
+    for (int i = 0; i < 8192; ++i) words.append(char(i & 0xFF)).append(char(i >> 8));
+    for (int i = 0; i < 16384; ++i) small.append(char((i * 7 / 5) % 64));
+    QTest::newRow("8x16, then a table of words") << "Lat15-VGA16" << words;
+    QTest::newRow("8x16, then a table of small values") << "Lat15-VGA16" << small;
 }
 
 // What follows a font is not its glyphs: the count is the font's own.

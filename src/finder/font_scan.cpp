@@ -78,6 +78,13 @@ bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
     return repeats >= h / 2;
 }
 
+// Runs of inked rows.
+int pieces(const std::uint8_t* rows, int h) {
+    int n = 0;
+    for (int i = 0; i < h; ++i) n += rows[i] != 0 && (i == 0 || rows[i - 1] == 0);
+    return n;
+}
+
 // A stroke cut by a glyph boundary: ink in the unit (row or column) before it that touches ink in the one
 // after it.
 int cutAcross(std::uint8_t above, std::uint8_t below) {
@@ -301,37 +308,43 @@ class Stream {
     };
 
     Inked inkedAfter(qint64 space, const Shape& shape) const {
-        int bad = 0, unlike = 0;
+        int bad = 0, unlike = 0, reach = maxInkedAfterSpace;
         Inked inked{0, false, -1};
         std::uint8_t scratch[columnRows];
-        for (int j = 1; j <= maxInkedAfterSpace; ++j) {
+        for (int j = 1; j <= reach; ++j) {
             const qint64 s = space + qint64(j) * shape.units;
             if (!slotExists(s, shape.units)) break;
             inked.glyphs = j - 1;
-            if (shape.columns) {
-                // A row is blank where no column has its bit: the columns' union tells most glyphs apart
-                // without turning them.
-                unsigned all = 0;
-                for (int x = 0; x < shape.units; ++x) all |= at(s + x);
-                if (all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
-                if (all != 0xFF && (all & 0x81) != 0x81) {
-                    inked.glyphs = j;
-                    continue;
-                }
+            // A row is blank where no unit has its bit (columns), a glyph where no unit has any: the units'
+            // union tells most glyphs apart without turning columns into rows.
+            unsigned all = 0, any = 0;
+            for (int x = 0; x < shape.units; ++x) {
+                all |= at(s + x);
+                any |= at(s + x) != 0;
             }
+            if (!any) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+            inked.glyphs = j;
+            // Past the glyph-like ones, only where the next blank is counts.
+            if (inked.glyphLike >= 0 || (shape.columns && all != 0xFF && (all & 0x81) != 0x81)) continue;
             const std::uint8_t* rows = picture(s, shape, false, scratch);
             const Slot c = classify(rows, shape.height);
-            if (c == Slot::blank) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
-            inked.glyphs = j;
-            if (inked.glyphLike >= 0) continue;
             if ((c == Slot::bad && ++bad > maxBadPrintable) ||
                 (!glyphLike(rows, shape.height, c) && ++unlike > maxUnlikePrintable)) {
                 inked.glyphLike = j - 1;
-                if (j - 1 < minGlyphLikeAfterSpace()) return inked;
+                reach = reachOfOrders(j - 1);
             }
         }
         if (inked.glyphLike < 0) inked.glyphLike = inked.glyphs;
         return inked;
+    }
+
+    // How far past a space the orders whose glyph-like part ends within `glyphLike` slots still look.
+    static int reachOfOrders(int glyphLike) {
+        int reach = 0;
+        for (const GlyphOrder& o : glyphOrders())
+            if (o.glyphLikeAfterSpace <= glyphLike)
+                reach = std::max(reach, o.inkedAfterSpace + (o.blankAfterInked ? 1 : 0));
+        return std::min(reach, maxInkedAfterSpace);
     }
 
     static int minGlyphLikeAfterSpace() {
@@ -508,7 +521,9 @@ class Stream {
         t.lastSlot = s;
         for (int r = s > bufStart ? 0 : 1; r < u; ++r)
             t.cuts[std::size_t(r)] += cutAcross(at(s + r - 1), at(s + r));
-        const bool like = glyphLike(rows, h, c);
+        // Past the printable glyphs, a slot of ink broken into many pieces (every other row blank, as in a table
+        // of words) is data, not a glyph: glyphs are strokes of one to three pieces, four in tall ones.
+        const bool like = glyphLike(rows, h, c) && (s <= t.tilde || pieces(rows, h) <= std::max(3, h / 4));
         t.like += like;
         if (c == Slot::good && like) t.lastInked = std::max(t.lastInked, s);
         const qint64 index = (s - t.start) / u;
