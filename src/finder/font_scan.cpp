@@ -521,8 +521,8 @@ class Stream {
         t.lastSlot = s;
         for (int r = s > bufStart ? 0 : 1; r < u; ++r)
             t.cuts[std::size_t(r)] += cutAcross(at(s + r - 1), at(s + r));
-        // Past the printable glyphs, a slot of ink broken into many pieces (every other row blank, as in a table
-        // of words) is data, not a glyph: glyphs are strokes of one to three pieces, four in tall ones.
+        // Past the printable glyphs, a slot of ink broken into many pieces (every other row blank, as in a
+        // table of words) is data, not a glyph: glyphs are strokes of one to three pieces, four in tall ones.
         const bool like = glyphLike(rows, h, c) && (s <= t.tilde || pieces(rows, h) <= std::max(3, h / 4));
         t.like += like;
         if (c == Slot::good && like) t.lastInked = std::max(t.lastInked, s);
