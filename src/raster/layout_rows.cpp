@@ -167,14 +167,19 @@ void gatherCellRow(const Plan& p, std::int64_t cellRow, std::vector<std::uint32_
 
 // One pixel line of cells. A cell's pixels go out eight at a time and may run into the cells right of it,
 // which are written after it; near the end of the line, where that would run past it, exactly.
-template <int chunks>
+// With halfLast the last eight go out as four: a width of 8n + 1 to 8n + 4 then writes no more pixels than
+// it shows, rounded up to four.
+template <int chunks, bool halfLast>
 void drawCellLine(const Plan& p, const std::uint32_t* bits, std::uint32_t* px, const std::uint32_t* end) {
     for (int k = 0; k < p.columns; ++k) {
         if (p.gridOn) *px++ = p.grid;
         const std::uint32_t b = bits[k];
         if (px + 8 * chunks <= end) {
-            for (int c = 0; c < chunks; ++c)
+            for (int c = 0; c < chunks - (halfLast ? 1 : 0); ++c)
                 std::memcpy(px + 8 * c, p.pixels[(b >> (24 - 8 * c)) & 0xFF].data(), sizeof(Row8));
+            if (halfLast)
+                std::memcpy(px + 8 * (chunks - 1), p.pixels[(b >> (24 - 8 * (chunks - 1))) & 0xFF].data(),
+                            sizeof(Row8) / 2);
         } else {
             std::array<std::uint32_t, 8 * chunks> last{};
             for (int c = 0; c < chunks; ++c)
@@ -187,11 +192,12 @@ void drawCellLine(const Plan& p, const std::uint32_t* bits, std::uint32_t* px, c
 }
 
 void drawLine(const Plan& p, const std::uint32_t* bits, std::uint32_t* px, const std::uint32_t* end) {
+    const bool half = p.width % 8 != 0 && p.width % 8 <= 4;
     switch ((p.width + 7) / 8) {
-    case 1: return drawCellLine<1>(p, bits, px, end);
-    case 2: return drawCellLine<2>(p, bits, px, end);
-    case 3: return drawCellLine<3>(p, bits, px, end);
-    default: return drawCellLine<4>(p, bits, px, end);
+    case 1: return half ? drawCellLine<1, true>(p, bits, px, end) : drawCellLine<1, false>(p, bits, px, end);
+    case 2: return half ? drawCellLine<2, true>(p, bits, px, end) : drawCellLine<2, false>(p, bits, px, end);
+    case 3: return half ? drawCellLine<3, true>(p, bits, px, end) : drawCellLine<3, false>(p, bits, px, end);
+    default: return half ? drawCellLine<4, true>(p, bits, px, end) : drawCellLine<4, false>(p, bits, px, end);
     }
 }
 
