@@ -1,10 +1,16 @@
 // Watching the shown file: writes in place, replacement by rename, removal and return each reach the loop as
 // one FileChangedEvent once the file is quiet; other files in the folder and an unchanged file give none.
+// Whatever happens to the file's place (its folder deleted or renamed and made again, a symlink pointed
+// elsewhere, a file that is not there yet, a name that is not UTF-8) the watch arms itself again, so the
+// change is seen and so is the next write in place.
+#include "hostile_files.h"
+
 #include "platform/file_watch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,10 +68,68 @@ struct Watched {
 
 } // namespace
 
+namespace {
+
+bool run(const QString& command, const QString& folder) {
+    return QProcess::execute(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), command, QStringLiteral("sh"), folder}) == 0;
+}
+
+} // namespace
+
 class TestFileWatch : public QObject {
     Q_OBJECT
 
   private slots:
+    void armsItselfAgainWhateverHappensToItsPlace_data() {
+        // In DIR/sub the file NAME is watched once the setup ran (by default NAME is written); each step
+        // is one change, and a write in place at NAME afterwards is one more.
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("steps");
+        const QString remade = QStringLiteral("mkdir \"$1/sub\" && printf again > \"$1/sub/font.rom\"");
+        QTest::newRow("its folder deleted and made again")
+            << QByteArray("font.rom") << "" << QStringList{"rm -r \"$1/sub\"", remade};
+        QTest::newRow("its folder renamed away and another put there")
+            << QByteArray("font.rom") << "" << QStringList{"mv \"$1/sub\" \"$1/old\"", remade};
+        QTest::newRow("a symlink pointed at another file")
+            << QByteArray("font.rom")
+            << "printf first > \"$1/sub/a.rom\" && printf second > \"$1/sub/b.rom\" && "
+               "ln -s a.rom \"$1/sub/font.rom\""
+            << QStringList{"ln -s b.rom \"$1/sub/new\" && mv -T \"$1/sub/new\" \"$1/sub/font.rom\""};
+        QTest::newRow("a file that is not there yet")
+            << QByteArray("font.rom") << ":" << QStringList{"printf 'at last' > \"$1/sub/font.rom\""};
+        QTest::newRow("a name that is not UTF-8") << QByteArray("caf\xe9.rom") << "" << QStringList();
+    }
+
+    void armsItselfAgainWhateverHappensToItsPlace() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, steps);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString sub = dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir().mkpath(sub));
+        const QByteArray native = QFile::encodeName(sub) + '/' + name;
+        if (setup.isEmpty()) QVERIFY(!writeNativeFile(native, "first").isEmpty());
+        else QVERIFY(run(setup, dir.path()));
+        EventQueue queue;
+        FileWatch watch(queue, quietMs);
+        watch.watch(nameFromNative(native));
+
+        for (const QString& step : steps) {
+            QVERIFY2(run(step, dir.path()), qPrintable(step));
+            QCOMPARE(changesSeen(queue, watch.path()), 1);
+        }
+        // Armed again on what the name leads to now: a write in place there is the next change.
+        const int fd = ::open(native.constData(), O_WRONLY | O_APPEND);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "+", 1), ssize_t(1));
+        ::close(fd);
+        QCOMPARE(changesSeen(queue, watch.path()), 1);
+        removeNativeEntries(sub);
+    }
+
     void tenWritesInARowAreOneChange() {
         Watched w;
         const QString& path = w.path;

@@ -1,6 +1,9 @@
 // --watch: the shown file reloads when it changes on disk, keeping the display options, the scroll position
 // and the inspector; a file that goes away keeps the last good sheet until it comes back.
+#include "hostile_files.h"
 #include "viewer_fixture.h"
+
+#include "core/failure_injection.h"
 
 #include <QTest>
 #include <cstdio>
@@ -175,6 +178,68 @@ class TestWatch : public QObject {
         fresh.load(changed.mid(offset));
         QCOMPARE(f.sheet(), fresh.sheet());
         QCOMPARE(f.platform.windowTitle(mainWindow), programTitle + QStringLiteral(" - font.rom @ 0x1A5"));
+    }
+
+    // Started on a file that is not there yet: no "Error" box, an empty window, and the file shown in the
+    // options given once it appears.
+    void aFileThatAppearsLaterIsShown() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("later.rom"));
+        CommandLine commandLine = watching(path);
+        commandLine.display.gridOn = 1;
+        ViewerFixture f(commandLine);
+        QVERIFY(f.dialogs->messages.empty());
+        QCOMPARE(f.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82"));
+        QCOMPARE(f.platform.watchedFile(), path);
+
+        const QByteArray bytes = ViewerFixture::patternRom(romBytes, 4);
+        QVERIFY(overwrite(path, bytes));
+        takeChange(f);
+        QCOMPARE(f.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82 - later.rom"));
+        ViewerFixture fresh;
+        fresh.load(bytes);
+        fresh.command(CmdGridToggle);
+        QCOMPARE(f.sheet(), fresh.sheet());
+        QVERIFY(f.dialogs->messages.empty());
+    }
+
+    void aFailingReadKeepsTheLastGoodSheet_data() {
+        QTest::addColumn<bool>(
+            "sysFile"); // the name pointed at a /sys file that fails with EIO, else the seam
+        QTest::newRow("a read the seam fails") << false;
+        QTest::newRow("the name swapped to a /sys file that fails with EIO") << true;
+    }
+
+    // A file whose read fails is never shown as blank glyphs: the last good sheet stays, without a word.
+    void aFailingReadKeepsTheLastGoodSheet() {
+        QFETCH(bool, sysFile);
+        const QString failing = sysFile ? failingSysFile() : QString();
+        if (sysFile && failing.isEmpty()) QSKIP("no /sys file here opens and then fails its read with EIO");
+        WatchedViewer w;
+        ViewerFixture& f = *w.viewer;
+        setUpView(f);
+        const QImage before = f.sheet();
+        {
+            const InjectedFailures failingReads(Resource::fileRead, sysFile ? 0 : -1);
+            if (sysFile) {
+                const QString link = w.dir.filePath(QStringLiteral("link"));
+                QVERIFY(QFile::link(failing, link));
+                QCOMPARE(
+                    std::rename(QFile::encodeName(link).constData(), QFile::encodeName(w.path).constData()),
+                    0);
+            } else {
+                QVERIFY(overwrite(w.path, ViewerFixture::randomRom(romBytes, 11)));
+            }
+            takeChange(f);
+            QCOMPARE(f.sheet(), before);
+            QVERIFY(inspectorOpenIn(f));
+            QVERIFY(f.dialogs->messages.empty());
+        }
+        QVERIFY(QFile::remove(w.path));
+        const QByteArray good = ViewerFixture::randomRom(romBytes, 12);
+        QVERIFY(overwrite(w.path, good));
+        takeChange(f);
+        compareWithFreshViewer(f, good);
     }
 
     // The watch follows the file shown; without --watch nothing is watched.

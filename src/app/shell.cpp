@@ -75,7 +75,19 @@ void startUpWith(ViewerState& state, Platform& platform, const CommandLine& comm
     state.watching = commandLine.watch;
     startUp(state, platform);
     if (commandLine.file.isEmpty()) return;
+    // A file to watch that is not there yet is watched from now on and shown once it appears, in the
+    // options given; one that cannot be read now says so and is shown once it can be.
+    if (state.watching && !FileWatch::stampOf(commandLine.file).exists) {
+        state.options() = commandLine.display;
+        state.romOffset = commandLine.offset;
+        platform.watchFile(commandLine.file);
+        return;
+    }
     showPath(state, platform, commandLine.file, commandLine.offset, commandLine.display);
+    if (state.watching && state.romPath.isEmpty()) {
+        state.romOffset = commandLine.offset;
+        platform.watchFile(commandLine.file);
+    }
 }
 
 // Handlers change the state; the menu is brought in line with it once, after each.
