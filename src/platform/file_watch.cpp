@@ -39,8 +39,9 @@ FileWatch::FileWatch(EventQueue& events, int quietMilliseconds) : events_(events
     rearm_.setSingleShot(true);
     rearm_.setInterval(0);
     connect(&rearm_, &QTimer::timeout, this, [this] {
-        // A change above the folder matters only when it moved the folder or the file.
-        if (rewatch() || stampOf(path_) != last_) quiet_.start();
+        // A change above the folder matters only when it moved the folder or the file; it never holds up
+        // a wait already running, which a busy folder above (/tmp) would otherwise keep restarting.
+        if (rewatch() || (!quiet_.isActive() && stampOf(path_) != last_)) quiet_.start();
     });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &FileWatch::noticeChange);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileWatch::noticeChange);
