@@ -16,6 +16,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<int>)
+Q_DECLARE_METATYPE(GlyphLayout)
 
 namespace {
 
@@ -56,6 +57,8 @@ class TestWindowKeys : public QObject {
   private slots:
     void stepsEndAsAFreshViewer_data();
     void stepsEndAsAFreshViewer();
+    void layoutKeysEndAsAFreshViewer_data();
+    void layoutKeysEndAsAFreshViewer();
     void openInspectorFollows();
     void topRowStays();
     void topRowStaysAcrossHeights();
@@ -122,6 +125,50 @@ void TestWindowKeys::stepsEndAsAFreshViewer() {
     QCOMPARE(moved.platform.scrollStep(), fresh.platform.scrollStep());
     expectSameView(moved, fresh, Point{3 * 16 + 2, 2 * 2 * endHeight + 1});
     QVERIFY(moved.dialogs->messages.empty());
+}
+
+void TestWindowKeys::layoutKeysEndAsAFreshViewer_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<GlyphLayout>("layout");
+    const auto row = [](const char* name, QList<int> keys, auto change) {
+        GlyphLayout layout;
+        change(layout);
+        QTest::newRow(name) << keys << layout;
+    };
+    row("the bit order", {KeyBitOrder}, [](GlyphLayout& l) { l.bitOrder = BitOrder::lsb; });
+    row("the bit order twice", {KeyBitOrder, KeyBitOrder},
+        [](GlyphLayout& l) { l.bitOrder = BitOrder::msb; });
+    row("inverted", {KeyInvert}, [](GlyphLayout& l) { l.invert = true; });
+    row("inverted twice", {KeyInvert, KeyInvert}, [](GlyphLayout&) {});
+    row("column-major", {KeyColumnMajor}, [](GlyphLayout& l) { l.columnMajor = true; });
+    row("column-major, then the other bit order", {KeyColumnMajor, KeyBitOrder}, [](GlyphLayout& l) {
+        l.columnMajor = true;
+        l.bitOrder = BitOrder::msb;
+    });
+    row("taller and inverted", {KeyHeightMore, KeyInvert}, [](GlyphLayout& l) {
+        l.height = 9;
+        l.invert = true;
+    });
+}
+
+// Each layout key ends where a fresh viewer started in that layout begins: same sheet, title, inspector.
+void TestWindowKeys::layoutKeysEndAsAFreshViewer() {
+    QFETCH(QList<int>, keys);
+    QFETCH(GlyphLayout, layout);
+    QTemporaryDir dir;
+    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 8192);
+    ViewerFixture moved(ViewerFixture::commandLineAt(file, 0x10, 8));
+    const QImage before = moved.sheet();
+    for (const int key : keys) moved.press(key);
+    QCOMPARE(moved.state.layout, layout);
+    // Drawn anew in the layout, and named in the title where it is not the plain one.
+    QCOMPARE(moved.sheet() != before, !isPlainLayout(layout) || layout.height != defaultGlyphHeight);
+    QCOMPARE(moved.platform.windowTitle(mainWindow), titleForFile(QStringLiteral("file.bin"), 0x10, layout));
+    CommandLine started = ViewerFixture::commandLineAt(file, 0x10, layout.height);
+    started.display.layout = layout;
+    ViewerFixture fresh(started);
+    QCOMPARE(moved.platform.innerSize(mainWindow), fresh.platform.innerSize(mainWindow));
+    expectSameView(moved, fresh, Point{20, 20});
 }
 
 // A step with the inspector open shows the glyph now in the picked cell, with its own bytes.

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-bool isStepKey(int commandId) { return commandId >= KeyByteOn && commandId <= KeyHeightMore; }
+bool isStepKey(int commandId) { return commandId >= KeyByteOn && commandId <= KeyColumnMajor; }
 
 ViewPlace steppedPlace(ViewPlace from, int commandId, std::int64_t fileSize) {
     const auto move = [&](std::int64_t delta) { from.offset = steppedOffset(from.offset, delta, fileSize); };
@@ -24,6 +24,10 @@ ViewPlace steppedPlace(ViewPlace from, int commandId, std::int64_t fileSize) {
     case KeyWindowBack: move(-windowStep); break;
     case KeyHeightLess: height(-1); break;
     case KeyHeightMore: height(1); break;
+    // The order not in force now, named: from the convention of rows or columns it becomes the other one.
+    case KeyBitOrder: from.layout.bitOrder = lsbFirst(from.layout) ? BitOrder::msb : BitOrder::lsb; break;
+    case KeyInvert: from.layout.invert = !from.layout.invert; break;
+    case KeyColumnMajor: from.layout.columnMajor = !from.layout.columnMajor; break;
     default: break;
     }
     return from;

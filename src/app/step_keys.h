@@ -1,7 +1,8 @@
 #pragma once
 // The keys that step the view through the file: the offset a byte, a glyph or a window on or back, the glyph
-// height one row less or more. A held key repeats faster than a sheet is drawn: the steps queued behind the
-// one in hand are all made at once, in order, and the sheet is drawn once.
+// height one row less or more, the bit order, the ink and the column order switched. A held key repeats
+// faster than a sheet is drawn: the steps queued behind the one in hand are all made at once, in order, and
+// the sheet is drawn once.
 #include "core/glyph_layout.h"
 #include "core/viewer_state.h"
 

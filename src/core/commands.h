@@ -31,6 +31,10 @@ enum KeyCommand : int {
     // The glyph height one row less, more.
     KeyHeightLess,
     KeyHeightMore,
+    // The bit order, the ink and the column order switched.
+    KeyBitOrder,
+    KeyInvert,
+    KeyColumnMajor,
     KeyGoTo,
     KeyHelp,
     // The fonts the finder found in the file: the next, the previous.
