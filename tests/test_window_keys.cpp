@@ -135,6 +135,10 @@ void TestWindowKeys::layoutKeysEndAsAFreshViewer_data() {
         change(layout);
         QTest::newRow(name) << keys << layout;
     };
+    row("the width one less", {KeyWidthLess}, [](GlyphLayout& l) { l.width = 7; });
+    row("the width one more", {KeyWidthMore}, [](GlyphLayout& l) { l.width = 9; });
+    row("the width stops at 1", QList<int>(9, KeyWidthLess), [](GlyphLayout& l) { l.width = 1; });
+    row("the width stops at 32", QList<int>(25, KeyWidthMore), [](GlyphLayout& l) { l.width = 32; });
     row("the bit order", {KeyBitOrder}, [](GlyphLayout& l) { l.bitOrder = BitOrder::lsb; });
     row("the bit order twice", {KeyBitOrder, KeyBitOrder},
         [](GlyphLayout& l) { l.bitOrder = BitOrder::msb; });
@@ -145,10 +149,16 @@ void TestWindowKeys::layoutKeysEndAsAFreshViewer_data() {
         l.columnMajor = true;
         l.bitOrder = BitOrder::msb;
     });
-    row("taller and inverted", {KeyHeightMore, KeyInvert}, [](GlyphLayout& l) {
+    row("wider, taller and inverted", {KeyWidthMore, KeyHeightMore, KeyInvert}, [](GlyphLayout& l) {
+        l.width = 9;
         l.height = 9;
         l.invert = true;
     });
+    row("12 wide in columns", {KeyWidthMore, KeyWidthMore, KeyWidthMore, KeyWidthMore, KeyColumnMajor},
+        [](GlyphLayout& l) {
+            l.width = 12;
+            l.columnMajor = true;
+        });
 }
 
 // Each layout key ends where a fresh viewer started in that layout begins: same sheet, title, inspector.

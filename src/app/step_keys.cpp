@@ -15,6 +15,9 @@ ViewPlace steppedPlace(ViewPlace from, int commandId, std::int64_t fileSize) {
     const auto height = [&](int delta) {
         from.layout.height = std::clamp(from.layout.height + delta, minGlyphHeight, maxGlyphHeight);
     };
+    const auto width = [&](int delta) {
+        from.layout.width = std::clamp(from.layout.width + delta, minGlyphWidth, maxGlyphWidth);
+    };
     switch (commandId) {
     case KeyByteOn: move(1); break;
     case KeyByteBack: move(-1); break;
@@ -24,6 +27,8 @@ ViewPlace steppedPlace(ViewPlace from, int commandId, std::int64_t fileSize) {
     case KeyWindowBack: move(-windowStep); break;
     case KeyHeightLess: height(-1); break;
     case KeyHeightMore: height(1); break;
+    case KeyWidthLess: width(-1); break;
+    case KeyWidthMore: width(1); break;
     // The order not in force now, named: from the convention of rows or columns it becomes the other one.
     case KeyBitOrder: from.layout.bitOrder = lsbFirst(from.layout) ? BitOrder::msb : BitOrder::lsb; break;
     case KeyInvert: from.layout.invert = !from.layout.invert; break;

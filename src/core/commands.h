@@ -31,7 +31,9 @@ enum KeyCommand : int {
     // The glyph height one row less, more.
     KeyHeightLess,
     KeyHeightMore,
-    // The bit order, the ink and the column order switched.
+    // The glyph width one pixel less, more; the bit order, the ink and the column order switched.
+    KeyWidthLess,
+    KeyWidthMore,
     KeyBitOrder,
     KeyInvert,
     KeyColumnMajor,

@@ -2,8 +2,9 @@
 # Under a real window manager (openbox), keys pressed through the X server: Alt with the arrows and Page
 # keys moves the window of the file and the title names the offset; after a click on a glyph the inspector
 # opens without the focus, so End and Home work in the main window at once; the keys also answer with the
-# inspector focused; Ctrl+Up and Ctrl+Down change the glyph height, B, I and C the layout; Ctrl+G refuses a bad
-# offset in its dialog and takes a good one; F3 searches for fonts; F1 lists the keys.
+# inspector focused; Ctrl+Up and Ctrl+Down change the glyph height, Ctrl+Left, Ctrl+Right, B, I and C the
+# layout; Ctrl+G refuses a bad offset in its dialog and takes a good one; F3 searches for fonts; F1 lists
+# the keys.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start_wm
@@ -43,21 +44,21 @@ xdotool key ctrl+Up
 e2e_wait_main_title "Chargaze V1.82 - keys.rom @ 0x1"
 e2e_wait_until 30 "the window back to eight rows of 8" e2e_main_size_is "530x$((128 + E2E_MENU_H))"
 
-# B, I and C: the title names the layout and the view changes; pressed again, the plain sheet is back.
+# Ctrl+Right, B, I and C: the title names the layout and the view changes; undone, the plain sheet is back.
 plain=$(e2e_expected offset-1.png "$rom" --offset 1 --window 0)
 e2e_view_differs() {
     e2e_shot "$E2E_DIR/layout.png" "$view"
     ! e2e_same "$E2E_DIR/layout.png" "$plain"
 }
 # B twice leaves the bit order named (msb), which a column-major layout then shows.
-for setting in "b 8x8 lsb" "i 8x8 inverted" "c 8x8 msb column"; do
-    read -r key name <<<"$setting"
+for setting in "ctrl+Right ctrl+Left 9x8" "b b 8x8 lsb" "i i 8x8 inverted" "c c 8x8 msb column"; do
+    read -r key back name <<<"$setting"
     xdotool key "$key"
     e2e_wait_main_title "Chargaze V1.82 - keys.rom @ 0x1 ($name)"
     e2e_wait_until 30 "the view in the layout $name" e2e_view_differs
-    xdotool key "$key"
+    xdotool key "$back"
     e2e_wait_main_title "Chargaze V1.82 - keys.rom @ 0x1"
-    e2e_expect_screen "$plain" "$view" "${key^^} twice: the layout $name and back"
+    e2e_expect_screen "$plain" "$view" "$key, then $back: the layout $name and back"
 done
 
 # A click on a glyph opens the inspector, which does not take the focus: End scrolls the main window.
