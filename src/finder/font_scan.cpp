@@ -221,7 +221,8 @@ class Stream {
                 m &= ~0ULL << n;
             }
             const int top = std::countl_one(m);
-            if (top > 0) m &= ~0ULL >> top;
+            // A block of zeros only goes on into the next one: none of its runs ends here.
+            if (top > 0) m &= top == 64 ? 0 : ~0ULL >> top;
             std::uint64_t longRuns = m;
             for (int i = 1; i < minUnits_; ++i) longRuns &= m >> i;
             while (longRuns != 0) {
