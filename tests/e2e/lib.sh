@@ -302,11 +302,29 @@ e2e_start_black_sheet_measured() {
 # e2e_start_app [ROM]: starts the viewer (with the ROM on its command line) and waits for its main window,
 # painted; sets E2E_APP_PID, E2E_MAIN and E2E_MENU_H (the menu bar's height, measured where the black
 # sheet begins under it; with a ROM, what the window has above the 128-pixel view).
+# A viewer that has shown a window, or has ended.
+e2e_viewer_settled() { ! kill -0 "$1" 2>/dev/null || [ -n "$(e2e_windows_of "$1")" ]; }
+
+# e2e_launch COMMAND...: starts the viewer in the background (E2E_APP_PID), its output in app.log. A fresh
+# Xvfb now and then refuses a connection on a busy machine (EAGAIN); a viewer that ends at once because it
+# found no display is started again, three times in all, so that the machine's hiccup does not read as the
+# viewer's fault. Any other ending is left for the test to see.
+e2e_launch() {
+    local attempt
+    for attempt in 1 2 3; do
+        "$@" >"$E2E_DIR/app.log" 2>&1 &
+        E2E_APP_PID=$!
+        E2E_APP_PIDS+=("$E2E_APP_PID")
+        e2e_wait_until 60 "the viewer to show a window or end" e2e_viewer_settled "$E2E_APP_PID"
+        kill -0 "$E2E_APP_PID" 2>/dev/null && return 0
+        grep -q 'no display to show the viewer on' "$E2E_DIR/app.log" || return 0
+        e2e_log "the viewer found no display, attempt $attempt: $(head -n 1 "$E2E_DIR/app.log")"
+    done
+}
+
 e2e_start_app() {
-    "$CHARGAZE" "$@" >"$E2E_DIR/app.log" 2>&1 &
-    E2E_APP_PID=$!
-    E2E_APP_PIDS+=("$E2E_APP_PID")
     local started=$(e2e_now_ms)
+    e2e_launch "$CHARGAZE" "$@"
     e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82${1:+ - $(basename "$1")}" 60
     E2E_MAIN=$E2E_FOUND
     if [ $# -gt 0 ]; then

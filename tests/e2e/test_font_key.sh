@@ -13,9 +13,7 @@ head -c 4100 "$work/font.psf" | tail -c 4096 >"$rom"
 [ "$(stat -c %s "$rom")" = 4096 ] || e2e_fail "no console font to make the ROM of (scripts/setup --tests)"
 mkdir "$work/cli"
 
-"$CHARGAZE" --glyph-height 16 "$rom" >"$E2E_DIR/app.log" 2>&1 &
-E2E_APP_PID=$!
-E2E_APP_PIDS+=("$E2E_APP_PID")
+e2e_launch "$CHARGAZE" --glyph-height 16 "$rom"
 e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82 - font.rom (8x16)" 60
 E2E_MAIN=$E2E_FOUND
 

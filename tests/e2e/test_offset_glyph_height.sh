@@ -11,9 +11,7 @@ rom=$E2E_DIR/work/font.rom
 e2e_make_rom $((0x1A5 + 6200)) "$rom"
 sixteen=(--offset 0x1A5 --glyph-height 16)
 
-"$CHARGAZE" "${sixteen[@]}" "$rom" >"$E2E_DIR/app.log" 2>&1 &
-E2E_APP_PID=$!
-E2E_APP_PIDS+=("$E2E_APP_PID")
+e2e_launch "$CHARGAZE" "${sixteen[@]}" "$rom"
 e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82 - font.rom @ 0x1A5 (8x16)" 30
 E2E_MAIN=$E2E_FOUND
 e2e_log "ok: the title names the offset and the glyph height"

@@ -18,9 +18,7 @@ for setting in "1.25 1" "1.5 2" "1.75 2"; do
     read -r factor whole <<<"$setting"
     for zoom in 2 1; do
         what="factor $factor, zoom $zoom"
-        QT_SCREEN_SCALE_FACTORS=$factor "$CHARGAZE" "$rom" --zoom "$zoom" >"$E2E_DIR/app.log" 2>&1 &
-        E2E_APP_PID=$!
-        E2E_APP_PIDS+=("$E2E_APP_PID")
+        e2e_launch env QT_SCREEN_SCALE_FACTORS=$factor "$CHARGAZE" "$rom" --zoom "$zoom"
         e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82 - scale.rom" 30
         E2E_MAIN=$E2E_FOUND
 

@@ -13,9 +13,7 @@ e2e_make_rom 4096 "$rom"
 for setting in "1 1" "1.5 2" "2 2"; do
     read -r factor whole <<<"$setting"
     # At 1:1, so the main window and the inspector fit side by side on the screen at factor 2 too.
-    QT_SCREEN_SCALE_FACTORS=$factor "$CHARGAZE" --zoom 1 "$rom" >"$E2E_DIR/app.log" 2>&1 &
-    E2E_APP_PID=$!
-    E2E_APP_PIDS+=("$E2E_APP_PID")
+    e2e_launch env QT_SCREEN_SCALE_FACTORS=$factor "$CHARGAZE" --zoom 1 "$rom"
     e2e_wait_window "$E2E_APP_PID" "Chargaze V1.82 - scaled.rom" 30
     E2E_MAIN=$E2E_FOUND
     e2e_wait_until 30 "factor $factor: the main window's frame extents" e2e_frame "$E2E_MAIN"
