@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/display_guard.h"
 #include "app/helper_programs.h"
+#include "app/key_table.h"
 #include "app/viewer_start.h"
 #include "pixel_model.h"
 
@@ -46,6 +47,7 @@ class TestCommandLine : public QObject {
     void noDisplayMessage_data();
     void noDisplayMessage();
     void desktopFilesCarryTheProgramsId();
+    void docsNameEveryOptionAndKey();
     void programChosen_data();
     void programChosen();
     void viewerGetsTheResolvedOffset_data();
@@ -623,6 +625,58 @@ void TestCommandLine::desktopFilesCarryTheProgramsId() {
     QFile metainfo(data + desktopFileId + QStringLiteral(".metainfo.xml"));
     QVERIFY(metainfo.open(QIODevice::ReadOnly));
     QVERIFY(metainfo.readAll().contains(QStringLiteral("<id>%1</id>").arg(desktopFileId).toUtf8()));
+}
+
+// The section of a document from its heading to the next one.
+QString sectionOf(const QString& text, const QString& heading, const QString& nextHeadings) {
+    const qsizetype start = text.indexOf(heading);
+    if (start < 0) return QString();
+    const qsizetype end = text.indexOf(nextHeadings, start + heading.size());
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+// Every option --help lists is described in the README and the man page, and every key the key-help box
+// lists is in the "Keys" section of both, as the documents spell a key.
+void TestCommandLine::docsNameEveryOptionAndKey() {
+    QFile readmeFile(QStringLiteral(CHARGAZE_README));
+    QFile manFile(QStringLiteral(CHARGAZE_DATA_DIR "/chargaze.1"));
+    QVERIFY(readmeFile.open(QIODevice::ReadOnly));
+    QVERIFY(manFile.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(readmeFile.readAll());
+    const QString man = QString::fromUtf8(manFile.readAll());
+
+    const QString help = parseCommandLine({"chargaze", "--help"}).out;
+    static const QRegularExpression longName(QStringLiteral("^ +(?:-\\w, )?--([\\w-]+)"),
+                                             QRegularExpression::MultilineOption);
+    int options = 0;
+    for (auto it = longName.globalMatch(help); it.hasNext(); ++options) {
+        const QString name = it.next().captured(1);
+        // Not a longer name that starts with this one; the man page escapes every hyphen.
+        const QString notLonger = QStringLiteral("(?![\\w-]|\\\\-)");
+        const QRegularExpression inReadme(QRegularExpression::escape(QStringLiteral("--") + name) +
+                                          notLonger);
+        QString manName = QStringLiteral("--") + name;
+        manName.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+        const QRegularExpression inMan(QStringLiteral("^\\.B[IR]? .*") + QRegularExpression::escape(manName) +
+                                           notLonger,
+                                       QRegularExpression::MultilineOption);
+        QVERIFY2(inReadme.match(readme).hasMatch(), qPrintable(name + " is not in the README"));
+        QVERIFY2(inMan.match(man).hasMatch(), qPrintable(name + " is not in the man page"));
+    }
+    QCOMPARE(options, 24);
+
+    const QString readmeKeys = sectionOf(readme, QStringLiteral("\n## Keys\n"), QStringLiteral("\n## "));
+    const QString manKeys = sectionOf(man, QStringLiteral("\n.SH KEYS\n"), QStringLiteral("\n.SH "));
+    QVERIFY(!readmeKeys.isEmpty());
+    QVERIFY(!manKeys.isEmpty());
+    for (const KeyHelpLine& line : keyHelpLines()) {
+        for (QString key : line.keys.split(QStringLiteral(", "))) {
+            key.replace(QStringLiteral("PgDown"), QStringLiteral("Page Down"))
+                .replace(QStringLiteral("PgUp"), QStringLiteral("Page Up"));
+            QVERIFY2(readmeKeys.contains(key), qPrintable(key + " is not under Keys in the README"));
+            QVERIFY2(manKeys.contains(key), qPrintable(key + " is not under KEYS in the man page"));
+        }
+    }
 }
 
 void TestCommandLine::programChosen_data() {

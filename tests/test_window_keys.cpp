@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -387,6 +388,9 @@ void TestWindowKeys::keyHelpListsEveryKey() {
     QCOMPARE(v.dialogs->messages[0].title, keyHelpTitle);
     const QString text = v.dialogs->messages[0].text;
     QCOMPARE(text, keyHelpText());
+    // Each line once.
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
     for (const KeyEntry& entry : keyTable()) {
         const QString name = entry.key.toString(QKeySequence::PortableText);
         QVERIFY2(text.contains(name), qPrintable(name + QStringLiteral(" is not in the key-help box")));

@@ -3,6 +3,7 @@
 #include "app/layout_flags.h"
 
 #include "app/display_arguments.h"
+#include "app/option_names.h"
 #include "core/file_name_part.h"
 #include "core/native_name.h"
 #include "core/program_title.h"
@@ -53,11 +54,6 @@ bool isFolder(const QString& path) {
     return ::stat(nativeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-const QString exportName = QStringLiteral("export");
-const QString watchName = QStringLiteral("watch");
-const QString findFontsName = QStringLiteral("find-fonts");
-const QString exportAllName = QStringLiteral("export-all");
-
 // What is wrong with an --export path, or nothing: it must name a picture (.png, .bmp) or a font (.psf,
 // .psf1, .bdf, .h) in a folder that exists.
 std::optional<CommandLine> exportPathProblem(const QString& path, const QCommandLineParser& parser) {
@@ -77,18 +73,20 @@ std::optional<CommandLine> exportPathProblem(const QString& path, const QCommand
 // What keeps --find-fonts from running, or nothing: it scans its own file whole and opens nothing.
 std::optional<QString> findFontsProblem(const QCommandLineParser& parser, const CommandLine& c) {
     if (!c.file.isEmpty()) return QStringLiteral("--find-fonts scans its own FILE; name no other.");
-    if (parser.isSet(exportName)) return QStringLiteral("--find-fonts and --export cannot be combined.");
-    if (parser.isSet(QStringLiteral("offset")))
+    if (parser.isSet(option::exportTo))
+        return QStringLiteral("--find-fonts and --export cannot be combined.");
+    if (parser.isSet(option::offset))
         return QStringLiteral("--find-fonts scans the whole file; --offset does not apply.");
     return std::nullopt;
 }
 
 // What keeps --export-all from running, or nothing: it goes with --find-fonts, which then scans every FILE.
 std::optional<QString> exportAllProblem(const QCommandLineParser& parser, const CommandLine& c) {
-    if (!parser.isSet(findFontsName)) return QStringLiteral("--export-all goes with --find-fonts.");
+    if (!parser.isSet(option::findFonts)) return QStringLiteral("--export-all goes with --find-fonts.");
     if (c.exportAllFiles.isEmpty()) return QStringLiteral("--find-fonts --export-all needs a FILE to scan.");
-    if (parser.isSet(exportName)) return QStringLiteral("--export-all and --export cannot be combined.");
-    if (parser.isSet(QStringLiteral("offset")))
+    if (parser.isSet(option::exportTo))
+        return QStringLiteral("--export-all and --export cannot be combined.");
+    if (parser.isSet(option::offset))
         return QStringLiteral("--find-fonts scans the whole file; --offset does not apply.");
     return std::nullopt;
 }
@@ -101,7 +99,7 @@ QStringList withFindFontsAsSwitch(QStringList arguments) {
     });
     if (!exportAll) return arguments;
     for (QString& a : arguments)
-        if (a == QLatin1String("--") + findFontsName) a += QLatin1Char('=');
+        if (a == QLatin1String("--") + option::findFonts) a += QLatin1Char('=');
     return arguments;
 }
 
@@ -210,15 +208,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOptions(displayArguments());
-    parser.addOption({watchName, QStringLiteral("Reloads the file whenever it changes on disk.")});
-    parser.addOption({exportName, QStringLiteral("Writes the sheet or the font to OUT and exits."),
+    parser.addOption({option::watch, QStringLiteral("Reloads the file whenever it changes on disk.")});
+    parser.addOption({option::exportTo, QStringLiteral("Writes the sheet or the font to OUT and exits."),
                       QStringLiteral("OUT")});
     const std::vector<ValueOption> values = valueOptions();
     for (const ValueOption& v : values) parser.addOption(v.option);
     parser.addOptions(layoutOptions());
-    parser.addOption(
-        {findFontsName, QStringLiteral("Lists the fonts found in FILE and exits."), QStringLiteral("FILE")});
-    parser.addOption({exportAllName, QStringLiteral("With --find-fonts: every font found into DIR."),
+    parser.addOption({option::findFonts, QStringLiteral("Lists the fonts found in FILE and exits."),
+                      QStringLiteral("FILE")});
+    parser.addOption({option::exportAll, QStringLiteral("With --find-fonts: every font found into DIR."),
                       QStringLiteral("DIR")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The ROM file to open."),
                                  QStringLiteral("[FILE]"));
@@ -245,25 +243,25 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (const auto refused = readLayoutFlags(parser, result.display.layout, result.display.columns))
         return usageError(*refused, parser);
     const QStringList files = parser.positionalArguments();
-    if (parser.isSet(exportAllName)) {
-        result.exportAllDir = parser.value(exportAllName);
+    if (parser.isSet(option::exportAll)) {
+        result.exportAllDir = parser.value(option::exportAll);
         result.exportAllFiles = files;
         if (const auto problem = exportAllProblem(parser, result)) return usageError(*problem, parser);
         return result;
     }
     if (files.size() > 1) return usageError(QStringLiteral("Only one file can be opened."), parser);
     if (!files.isEmpty()) result.file = files.first();
-    result.watch = parser.isSet(watchName);
+    result.watch = parser.isSet(option::watch);
     if (const auto refused = readDisplayArguments(parser, result.display))
         return usageError(*refused, parser);
-    if (parser.isSet(findFontsName)) {
+    if (parser.isSet(option::findFonts)) {
         if (const auto problem = findFontsProblem(parser, result)) return usageError(*problem, parser);
-        result.findFontsPath = parser.value(findFontsName);
+        result.findFontsPath = parser.value(option::findFonts);
         if (result.findFontsPath.isEmpty())
             return usageError(QStringLiteral("--find-fonts wants the name of a file, not ''."), parser);
     }
-    if (parser.isSet(exportName)) {
-        result.exportPath = parser.value(exportName);
+    if (parser.isSet(option::exportTo)) {
+        result.exportPath = parser.value(option::exportTo);
         if (auto problem = exportPathProblem(result.exportPath, parser)) return std::move(*problem);
         if (result.file.isEmpty())
             return usageError(QStringLiteral("--export needs a FILE to export."), parser);

@@ -1,21 +1,12 @@
 #include "app/display_arguments.h"
 
+#include "app/option_names.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace {
-
-const QString zoomName = QStringLiteral("zoom");
-const QString gridName = QStringLiteral("grid");
-const QString gridColourName = QStringLiteral("grid-colour");
-const QString backgroundArgument = QStringLiteral("background");
-const QString flipVerticalName = QStringLiteral("flip-vertical");
-const QString flipHorizontalName = QStringLiteral("flip-horizontal");
-
-QString refusal(const QString& option, const QString& wanted, const QString& value) {
-    return QStringLiteral("--%1 wants %2, not '%3'.").arg(option, wanted, value);
-}
 
 QString backgroundName(Colour c) {
     return c == backgroundBlack ? QStringLiteral("black") : QStringLiteral("blue");
@@ -33,18 +24,18 @@ QString hexColour(Colour c) {
 QList<QCommandLineOption> displayArguments() {
     const DisplayOptions defaults;
     return {
-        {zoomName, QStringLiteral("Shows the sheet at 1:1 or 2:1 (default %1).").arg(defaults.zoom),
+        {option::zoom, QStringLiteral("Shows the sheet at 1:1 or 2:1 (default %1).").arg(defaults.zoom),
          QStringLiteral("1|2")},
-        {gridName, QStringLiteral("Draws the grid around every glyph.")},
-        {gridColourName,
+        {option::grid, QStringLiteral("Draws the grid around every glyph.")},
+        {option::gridColour,
          QStringLiteral("Draws the grid in this colour (default %1).").arg(hexColour(defaults.gridColour)),
          QStringLiteral("RRGGBB")},
-        {backgroundArgument,
+        {option::background,
          QStringLiteral("Shows the glyphs on black or blue (default %1).")
              .arg(backgroundName(defaults.background)),
          QStringLiteral("black|blue")},
-        {flipVerticalName, QStringLiteral("Mirrors every glyph left to right.")},
-        {flipHorizontalName, QStringLiteral("Turns every glyph upside down.")},
+        {option::flipVertical, QStringLiteral("Mirrors every glyph left to right.")},
+        {option::flipHorizontal, QStringLiteral("Turns every glyph upside down.")},
     };
 }
 
@@ -63,26 +54,27 @@ bool anyDisplayArgument(const QCommandLineParser& parser) {
 }
 
 std::optional<QString> readDisplayArguments(const QCommandLineParser& parser, DisplayOptions& options) {
-    if (parser.isSet(zoomName)) {
-        const QString value = parser.value(zoomName);
+    if (parser.isSet(option::zoom)) {
+        const QString value = parser.value(option::zoom);
         if (value != QLatin1String("1") && value != QLatin1String("2"))
-            return refusal(zoomName, QStringLiteral("1 or 2"), value);
+            return optionRefusal(option::zoom, QStringLiteral("1 or 2"), value);
         options.zoom = value.toInt();
     }
-    if (parser.isSet(gridColourName)) {
-        const QString value = parser.value(gridColourName);
+    if (parser.isSet(option::gridColour)) {
+        const QString value = parser.value(option::gridColour);
         const auto colour = parseColour(value);
-        if (!colour) return refusal(gridColourName, QStringLiteral("six hexadecimal digits RRGGBB"), value);
+        if (!colour)
+            return optionRefusal(option::gridColour, QStringLiteral("six hexadecimal digits RRGGBB"), value);
         options.gridColour = *colour;
     }
-    if (parser.isSet(backgroundArgument)) {
-        const QString value = parser.value(backgroundArgument);
+    if (parser.isSet(option::background)) {
+        const QString value = parser.value(option::background);
         if (value == QLatin1String("black")) options.background = backgroundBlack;
         else if (value == QLatin1String("blue")) options.background = backgroundBlue;
-        else return refusal(backgroundArgument, QStringLiteral("black or blue"), value);
+        else return optionRefusal(option::background, QStringLiteral("black or blue"), value);
     }
-    options.gridOn = parser.isSet(gridName) ? 1 : 0;
-    options.mirrorBits = parser.isSet(flipVerticalName) ? 1 : 0;
-    options.mirrorRows = parser.isSet(flipHorizontalName) ? 1 : 0;
+    options.gridOn = parser.isSet(option::grid) ? 1 : 0;
+    options.mirrorBits = parser.isSet(option::flipVertical) ? 1 : 0;
+    options.mirrorRows = parser.isSet(option::flipHorizontal) ? 1 : 0;
     return std::nullopt;
 }

@@ -53,8 +53,6 @@ const std::vector<KeyHelpLine>& keyHelpLines() {
          QStringLiteral("the glyph height one row less, more (1 to 32)")},
         {QStringLiteral("Ctrl+Left, Ctrl+Right"),
          QStringLiteral("the glyph width one pixel less, more (1 to 32)")},
-        {QStringLiteral("Ctrl+Left, Ctrl+Right"),
-         QStringLiteral("the glyph width one pixel less, more (1 to 32)")},
         {QStringLiteral("B"),
          QStringLiteral("the other bit order: the first pixel in the high or the low bit")},
         {QStringLiteral("I"), QStringLiteral("ink on 0 bits or on 1 bits")},

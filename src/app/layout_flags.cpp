@@ -1,6 +1,7 @@
 #include "app/layout_flags.h"
 
 #include "app/command_line.h"
+#include "app/option_names.h"
 #include "core/geometry.h"
 
 #include <QCommandLineParser>
@@ -9,26 +10,13 @@
 
 namespace {
 
-const QString widthName = QStringLiteral("glyph-width");
-const QString bitOrderName = QStringLiteral("bit-order");
-const QString invertName = QStringLiteral("invert");
-const QString columnMajorName = QStringLiteral("column-major");
-const QString glyphBytesName = QStringLiteral("glyph-bytes");
-const QString strikeName = QStringLiteral("strike");
-const QString splitName = QStringLiteral("split");
-const QString columnsName = QStringLiteral("columns");
-
 // The most glyphs data of the largest window could hold: one pixel each.
 constexpr int mostGlyphs = maxRomSize * 8;
-
-QString refusal(const QString& option, const QString& wanted, const QString& value) {
-    return QStringLiteral("--%1 wants %2, not '%3'.").arg(option, wanted, value);
-}
 
 // The arrangements that place a glyph's rows each their own way: any two of them together say nothing.
 std::optional<QString> exclusionProblem(const QCommandLineParser& parser) {
     QStringList given;
-    for (const QString& name : {strikeName, splitName, columnMajorName})
+    for (const QString& name : {option::strike, option::split, option::columnMajor})
         if (parser.isSet(name)) given << QStringLiteral("--") + name;
     if (given.size() < 2) return std::nullopt;
     const QString last = given.takeLast();
@@ -60,14 +48,17 @@ std::optional<QString> layoutProblem(const GlyphLayout& l) {
 
 QList<QCommandLineOption> layoutOptions() {
     return {
-        {widthName, QStringLiteral("Reads glyphs W pixels wide, 1 to 32 (default 8)."), QStringLiteral("W")},
-        {bitOrderName, QStringLiteral("The bit of a byte with its first pixel."), QStringLiteral("msb|lsb")},
-        {invertName, QStringLiteral("Shows ink where a bit is 0.")},
-        {columnMajorName, QStringLiteral("Reads a byte as a column of 8 pixels.")},
-        {glyphBytesName, QStringLiteral("Bytes from one glyph to the next."), QStringLiteral("N")},
-        {strikeName, QStringLiteral("Glyphs side by side in rows of P bytes."), QStringLiteral("P[,C]")},
-        {splitName, QStringLiteral("Rows from K on come D bytes further on."), QStringLiteral("K,D")},
-        {columnsName, QStringLiteral("Glyphs to a sheet row, 1 to 64 (default 32)."), QStringLiteral("N")},
+        {option::glyphWidth, QStringLiteral("Reads glyphs W pixels wide, 1 to 32 (default 8)."),
+         QStringLiteral("W")},
+        {option::bitOrder, QStringLiteral("The bit of a byte with its first pixel."),
+         QStringLiteral("msb|lsb")},
+        {option::invert, QStringLiteral("Shows ink where a bit is 0.")},
+        {option::columnMajor, QStringLiteral("Reads a byte as a column of 8 pixels.")},
+        {option::glyphBytes, QStringLiteral("Bytes from one glyph to the next."), QStringLiteral("N")},
+        {option::strike, QStringLiteral("Glyphs side by side in rows of P bytes."), QStringLiteral("P[,C]")},
+        {option::split, QStringLiteral("Rows from K on come D bytes further on."), QStringLiteral("K,D")},
+        {option::columns, QStringLiteral("Glyphs to a sheet row, 1 to 64 (default 32)."),
+         QStringLiteral("N")},
     };
 }
 
@@ -110,47 +101,52 @@ std::optional<SplitShape> parseSplit(const QString& text) {
 std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns) {
     if (const auto problem = exclusionProblem(parser)) return problem;
     const auto value = [&](const QString& name) { return parser.value(name); };
-    if (parser.isSet(widthName)) {
-        const auto width = parseWholeNumber(value(widthName), minGlyphWidth, maxGlyphWidth);
+    if (parser.isSet(option::glyphWidth)) {
+        const auto width = parseWholeNumber(value(option::glyphWidth), minGlyphWidth, maxGlyphWidth);
         if (!width)
-            return refusal(widthName, QStringLiteral("a whole number from 1 to 32"), value(widthName));
+            return optionRefusal(option::glyphWidth, QStringLiteral("a whole number from 1 to 32"),
+                                 value(option::glyphWidth));
         layout.width = *width;
     }
-    if (parser.isSet(bitOrderName)) {
-        const auto order = parseBitOrder(value(bitOrderName));
-        if (!order) return refusal(bitOrderName, QStringLiteral("msb or lsb"), value(bitOrderName));
+    if (parser.isSet(option::bitOrder)) {
+        const auto order = parseBitOrder(value(option::bitOrder));
+        if (!order)
+            return optionRefusal(option::bitOrder, QStringLiteral("msb or lsb"), value(option::bitOrder));
         layout.bitOrder = *order;
     }
-    layout.invert = parser.isSet(invertName);
-    layout.columnMajor = parser.isSet(columnMajorName);
-    if (parser.isSet(glyphBytesName)) {
-        const auto bytes = parseWholeNumber(value(glyphBytesName), 1, maxRomSize);
+    layout.invert = parser.isSet(option::invert);
+    layout.columnMajor = parser.isSet(option::columnMajor);
+    if (parser.isSet(option::glyphBytes)) {
+        const auto bytes = parseWholeNumber(value(option::glyphBytes), 1, maxRomSize);
         if (!bytes)
-            return refusal(glyphBytesName, QStringLiteral("a whole number of bytes from 1 to 262144"),
-                           value(glyphBytesName));
+            return optionRefusal(option::glyphBytes,
+                                 QStringLiteral("a whole number of bytes from 1 to 262144"),
+                                 value(option::glyphBytes));
         layout.glyphBytes = *bytes;
     }
-    if (parser.isSet(strikeName)) {
-        const auto strike = parseStrike(value(strikeName));
+    if (parser.isSet(option::strike)) {
+        const auto strike = parseStrike(value(option::strike));
         if (!strike)
-            return refusal(strikeName,
-                           QStringLiteral("the bytes of a row, 1 to 262144, and optionally ,glyphs"),
-                           value(strikeName));
+            return optionRefusal(option::strike,
+                                 QStringLiteral("the bytes of a row, 1 to 262144, and optionally ,glyphs"),
+                                 value(option::strike));
         layout.strikePitch = strike->pitch;
         layout.strikeColumns = strike->columns;
     }
-    if (parser.isSet(splitName)) {
-        const auto split = parseSplit(value(splitName));
+    if (parser.isSet(option::split)) {
+        const auto split = parseSplit(value(option::split));
         if (!split)
-            return refusal(splitName, QStringLiteral("rows from 1 to 31, a comma and a distance in bytes"),
-                           value(splitName));
+            return optionRefusal(option::split,
+                                 QStringLiteral("rows from 1 to 31, a comma and a distance in bytes"),
+                                 value(option::split));
         layout.splitRows = split->rows;
         layout.splitDistance = split->distance;
     }
-    if (parser.isSet(columnsName)) {
-        const auto n = parseWholeNumber(value(columnsName), minColumns, maxColumns);
+    if (parser.isSet(option::columns)) {
+        const auto n = parseWholeNumber(value(option::columns), minColumns, maxColumns);
         if (!n)
-            return refusal(columnsName, QStringLiteral("a whole number from 1 to 64"), value(columnsName));
+            return optionRefusal(option::columns, QStringLiteral("a whole number from 1 to 64"),
+                                 value(option::columns));
         columns = *n;
     }
     return layoutProblem(layout);
