@@ -41,7 +41,7 @@ inline QString writeNativeFile(const QByteArray& name, const QByteArray& bytes) 
 // The names in a folder as the system holds them (QDir passes over names that are not UTF-8).
 inline QList<QByteArray> nativeEntries(const QString& folder) {
     QList<QByteArray> names;
-    if (DIR* d = ::opendir(QFile::encodeName(folder).constData())) {
+    if (DIR* d = ::opendir(nativeName(folder).constData())) {
         while (const dirent* entry = ::readdir(d))
             if (qstrcmp(entry->d_name, ".") && qstrcmp(entry->d_name, ".."))
                 names << QByteArray(entry->d_name);
@@ -51,10 +51,19 @@ inline QList<QByteArray> nativeEntries(const QString& folder) {
     return names;
 }
 
-// Removes the files of a folder by their bytes, which QTemporaryDir cannot for names that are not UTF-8.
+// Removes the files and folders in a folder by their bytes, which QTemporaryDir cannot for names that are
+// not UTF-8.
 inline void removeNativeEntries(const QString& folder) {
-    for (const QByteArray& name : nativeEntries(folder))
-        ::unlink((QFile::encodeName(folder) + '/' + name).constData());
+    for (const QByteArray& name : nativeEntries(folder)) {
+        const QByteArray path = nativeName(folder) + '/' + name;
+        struct stat info {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            removeNativeEntries(nameFromNative(path));
+            ::rmdir(path.constData());
+        } else {
+            ::unlink(path.constData());
+        }
+    }
 }
 
 inline bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }

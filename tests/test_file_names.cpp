@@ -1,14 +1,17 @@
 // File names are data: whatever a name holds, the title the window system gets and the "Error" box show
 // it literally, but for control characters, shown as their escapes so that the line stays whole; a name
-// that is not valid UTF-8 opens, and a file that vanishes after the dialog never crashes.
+// that is not valid UTF-8 opens, also when chosen in the dialog, and a file that vanishes after the
+// dialog never crashes.
 #include "hostile_files.h"
 #include "viewer_fixture.h"
 
+#include "io/lossy_name.h"
 #include "rom/rom_loader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -124,6 +127,65 @@ class FileNamesTest : public QObject {
         QCOMPARE(v.state.romSize, 8);
         QCOMPARE(systemTitle(v.platform), titlePrefix + QStringLiteral("bad\uFFFD\uFFFD\uFFFD(.bin"));
         QVERIFY(v.dialogs->messages.empty());
+    }
+
+    // The dialog gives a name back decoded as the toolkit decodes names, each byte that is not UTF-8 as
+    // U+FFFD. It is traced to the one entry of its folder that decodes so, which opens; no such entry, or
+    // two, give the "Error" box as any missing file does.
+    void nameChosenInTheDialog_data() {
+        QTest::addColumn<QByteArrayList>("entries"); // made in the test folder; one ending in "/" is a folder
+        QTest::addColumn<QString>("chosen");         // as the dialog gives it back
+        QTest::addColumn<QByteArray>("opened");      // the entry that opens; empty when none does
+        QTest::newRow("a plain name")
+            << QByteArrayList{"plain.rom"} << QStringLiteral("plain.rom") << QByteArray("plain.rom");
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArrayList{"cafe.rom", "caf\xe9.rom"} << QStringLiteral("caf\uFFFD.rom")
+            << QByteArray("caf\xe9.rom");
+        QTest::newRow("a broken sequence, a character a byte")
+            << QByteArrayList{"x\xe9\x80.rom"} << QStringLiteral("x\uFFFD\uFFFD.rom")
+            << QByteArray("x\xe9\x80.rom");
+        QTest::newRow("two names that decode alike") << QByteArrayList{"caf\xe9.rom", "caf\xe8.rom"}
+                                                     << QStringLiteral("caf\uFFFD.rom") << QByteArray();
+        QTest::newRow("missing") << QByteArrayList{"cafe.rom"} << QStringLiteral("caf\uFFFD.rom")
+                                 << QByteArray();
+        QTest::newRow("a name that holds U+FFFD itself")
+            << QByteArrayList{"caf\xe9.rom", "caf\xef\xbf\xbd.rom"} << QStringLiteral("caf\uFFFD.rom")
+            << QByteArray("caf\xef\xbf\xbd.rom");
+        QTest::newRow("in a folder that is not UTF-8")
+            << QByteArrayList{"d\xff/", "d\xff/caf\xe9.rom"} << QStringLiteral("d\uFFFD/caf\uFFFD.rom")
+            << QByteArray("d\xff/caf\xe9.rom");
+    }
+    void nameChosenInTheDialog() {
+        QFETCH(QByteArrayList, entries);
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, opened);
+        ViewerFixture v;
+        const QByteArray folder = QFile::encodeName(v.dir.path()) + '/';
+        QMap<QByteArray, QByteArray> contents;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries[i].endsWith('/')) {
+                QCOMPARE(::mkdir((folder + entries[i]).constData(), 0755), 0);
+                continue;
+            }
+            contents[entries[i]] = QByteArray(8 * int(i + 1), char(0x11 * (i + 1)));
+            QVERIFY(!writeNativeFile(folder + entries[i], contents[entries[i]]).isEmpty());
+        }
+        const QString path = v.path(chosen);
+        QCOMPARE(systemPathFor(path), opened.isEmpty() ? path : nameFromNative(folder + opened));
+
+        const bool opens = v.open(path);
+        removeNativeEntries(v.dir.path());
+        const QString shown = chosen.section(QLatin1Char('/'), -1);
+        if (opened.isEmpty()) {
+            QVERIFY(!opens);
+            QCOMPARE(v.dialogs->messageLines(), QStringList{QStringLiteral("Error: ") + errorPrefix + shown});
+            return;
+        }
+        QVERIFY(opens);
+        QCOMPARE(systemTitle(v.platform), titlePrefix + shown);
+        const auto& rom = v.state.romData;
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(rom.data()), qsizetype(rom.size())),
+                 contents[opened]);
     }
 
     // Chosen in the dialog, gone before it is read: the "Error" box, and the previous ROM stays on view.

@@ -1,21 +1,28 @@
 #include "platform/reporting_window.h"
 
+#include "core/file_uri.h"
+#include "core/native_name.h"
+
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
-#include <QUrl>
+#include <sys/stat.h>
 
 namespace {
 
-// The first local file among dropped URLs; empty when there is none, so the drop is refused.
+bool isFolder(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The first local file among dropped URLs; empty when there is none, so the drop is refused. The list is
+// read as the bytes it came in: QUrl would decode an escaped byte that is not UTF-8 to U+FFFD, a name
+// that is not there.
 QString droppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return {};
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (!QFileInfo(path).isDir()) return path;
-    }
+    static const QString uriList = QStringLiteral("text/uri-list");
+    if (!data || !data->hasFormat(uriList)) return {};
+    for (const QByteArray& path : localPathsOfUriList(data->data(uriList)))
+        if (!isFolder(path)) return nameFromNative(path);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "rom/rom_loader.h"
 
+#include "io/lossy_name.h"
 #include "io/rom_file.h"
 
 #include "core/file_name_part.h"
@@ -47,6 +48,8 @@ void holdRom(ViewerState& s, std::vector<std::uint8_t> data, std::int64_t offset
 }
 
 QString chooseRomFile(Platform& p, const QString& folder) {
-    return p.dialogs().openFile(p.widget(mainWindow), openDialogTitle, folder, QString(), openDialogFilter,
-                                0);
+    // The dialog decodes names as the toolkit does, a byte that is not UTF-8 to U+FFFD: the name chosen is
+    // traced back to the file's own bytes.
+    return systemPathFor(
+        p.dialogs().openFile(p.widget(mainWindow), openDialogTitle, folder, QString(), openDialogFilter, 0));
 }

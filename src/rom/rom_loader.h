@@ -14,7 +14,8 @@ class Platform;
 inline const QString openDialogTitle = QStringLiteral("Choose CG ROM to view");
 inline const QString openDialogFilter = QStringLiteral("Alle Dateien (*.*)|*.*");
 
-// Asks for a file in the "Open" dialog, started in the folder: its path, or an empty one when cancelled.
+// Asks for a file in the "Open" dialog, started in the folder: its path as the file system holds it (see
+// io/lossy_name.h), or an empty one when cancelled.
 QString chooseRomFile(Platform& platform, const QString& folder);
 // Loads the file at a path as if it had been chosen in the dialog, its bytes from the offset on: at most
 // 262144 of them, none when the offset lies at or past the end.
