@@ -56,8 +56,8 @@ std::optional<QByteArray> localPathOfUri(const QByteArray& uri) {
 
 QList<QByteArray> localPathsOfUriList(const QByteArray& list) {
     QList<QByteArray> paths;
+    // Lines end in CRLF; LF alone is taken too, and the trim takes the CR.
     for (QByteArray line : list.split('\n')) {
-        if (line.endsWith('\r')) line.chop(1);
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;
         if (auto path = localPathOfUri(line)) paths << *path;
