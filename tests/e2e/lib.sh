@@ -503,6 +503,25 @@ e2e_open_file() {
     e2e_return_until_gone "$dialog"
 }
 
+# "File" > "Open", the name pasted into the dialog from the clipboard (xdotool cannot type a character the
+# keyboard map lacks, such as U+FFFD), Return. The clipboard is served by an xclip of this run until then.
+e2e_open_pasted() {
+    local name=$1 dialog clip
+    printf '%s' "$name" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clip=$!
+    E2E_APP_PIDS+=("$clip")
+    e2e_clip_is() { [ "$(timeout 20 xclip -selection clipboard -o 2>/dev/null)" = "$name" ]; }
+    e2e_wait_until 20 "the clipboard to hold the name" e2e_clip_is
+    e2e_choose File Open
+    e2e_wait_window "$E2E_APP_PID" "Choose CG ROM to view"
+    dialog=$E2E_FOUND
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+v
+    e2e_return_until_gone "$dialog"
+    kill "$clip" 2>/dev/null || true
+    wait "$clip" 2>/dev/null || true
+}
+
 e2e_main_title_is() { [ "$(e2e_title "$E2E_MAIN")" = "$1" ]; }
 
 e2e_wait_main_title() { e2e_wait_until 45 "the title \"$1\"" e2e_main_title_is "$1"; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # "File" > "Open" by mouse with the path typed into the dialog: the title names the file and the sheet on
 # screen equals the expected raster pixel for pixel; a short ROM with the grid on; a missing file brings
-# the "Error" box and changes nothing; the next "Open" starts in the folder of the file opened last, and
-# the run leaves no settings behind.
+# the "Error" box and changes nothing; the next "Open" starts in the folder of the file opened last; a name
+# that is not UTF-8, given in the dialog as it is shown (U+FFFD for the byte), opens that file; and the run
+# leaves no settings behind.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start_app
@@ -47,6 +48,16 @@ e2e_wait_main_title "Chargaze V1.82 - first.rom"
 e2e_open_file second.rom
 e2e_wait_main_title "Chargaze V1.82 - second.rom"
 e2e_log "ok: \"Open\" starts in the folder of the file opened last"
+
+# The dialog lists no name that is not UTF-8, but one pasted as it is shown elsewhere opens: the title shows
+# the byte as U+FFFD, the sheet the file's bytes.
+cp "$rom" "$dumps/"$'caf\xe9.rom'
+e2e_open_pasted $'caf\xef\xbf\xbd.rom'
+e2e_wait_main_title $'Chargaze V1.82 - caf\xef\xbf\xbd.rom'
+sheet=$(e2e_expected hexdigits-grid.png "$rom" --grid --sheet)
+read -r width height < <(identify -format '%w %h\n' "$sheet")
+e2e_expect_screen "$sheet" "$(e2e_client_geometry "$width" "$height")" \
+    "a name that is not UTF-8, given as shown, opens its file"
 
 # Nothing of the run is kept on disk: Qt's dialogs left no settings in the private configuration folder.
 e2e_choose File Exit
