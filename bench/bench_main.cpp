@@ -21,6 +21,7 @@
 #include "inspector/inspector.h"
 #include "io/file_write.h"
 #include "platform/windowing.h"
+#include "platform_probe.h"
 #include "raster/sheet_raster.h"
 #include "rom/rom_loader.h"
 #include "sheet/display_options.h"
@@ -94,7 +95,7 @@ struct Viewer {
     Viewer() {
         auto owned = std::make_unique<FixedPathDialogs>();
         dialogs = owned.get();
-        platform.setDialogs(std::move(owned));
+        probe::setDialogs(platform, std::move(owned));
         startUp(state, platform);
         romPath = dir.filePath(QStringLiteral("largest.rom"));
         QFile file(romPath);
@@ -201,7 +202,7 @@ void timedStep(const std::function<void()>& step, const std::string& layout, boo
 // so one is always under way.
 void keepFinderRunning(ViewerState& s, Platform& p) {
     QCoreApplication::processEvents();
-    while (const std::optional<Event> event = p.takeEvent()) dispatch(s, p, *event);
+    while (const std::optional<Event> event = probe::takeEvent(p)) dispatch(s, p, *event);
     if (s.found.search != 0) return;
     forgetFonts(s, p);
     searchFonts(s, p);
@@ -303,7 +304,7 @@ void registerLayout(int zoom, int gridOn) {
 
     // The rows in view from the middle of the sheet, cropped as "Copy window" crops them.
     auto cropWindow = [&] {
-        p.setVerticalPosition(p.maxVerticalPosition() / 2);
+        p.setVerticalPosition(probe::maxVerticalPosition(p) / 2);
         p.images.crop(sheetImage, clipImage, 0, p.verticalPosition(), viewWidth(s), viewHeight(s));
     };
     add("Copy window: DIB", zoom, gridOn, dibBytesOf(viewW, viewH), cropWindow,

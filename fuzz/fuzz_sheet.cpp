@@ -284,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Cell cell = pickCell(Point{clickX, clickY}, picking);
     expect(cell.column == nearestSpan(clickX, pitch, 32) && cell.row == nearestSpan(clickY, pitch, cellRows),
            "picked cell", cell.column, cell.row, long(clickX) << 20 | (clickY & 0xFFFFF));
-    const int offset = glyphOffset(cell, 8);
+    const auto offset = fileBytesOf(cell, picking).first;
     expect(offset == 8 * (32 * cell.row + cell.column), "glyph offset", offset);
     char range[32];
     std::snprintf(range, sizeof range, "0x%05X - 0x%05X", unsigned(offset), unsigned(offset + 7));

@@ -14,6 +14,11 @@
 #include <cstdint>
 #include <span>
 
+// The colour an RGB32 pixel holds.
+constexpr Colour colourOfPixel(std::uint32_t p) {
+    return Colour{std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)};
+}
+
 // The options of a sheet in the order a table row gives them; the zoom is the record's default.
 inline DisplayOptions rasterOptions(int gridOn, int mirrorBits, int mirrorRows, Colour background,
                                     Colour gridColour, int glyphHeight = 8) {

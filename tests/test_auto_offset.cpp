@@ -4,6 +4,7 @@
 #include "console_fonts.h"
 #include "font_layouts.h"
 #include "pixel_model.h"
+#include "platform_probe.h"
 #include "program_run.h"
 #include "viewer_fixture.h"
 
@@ -155,7 +156,7 @@ void TestAutoOffset::viewerOpensAtTheBestFont() {
     ViewerFixture viewer(commandLine);
     QCOMPARE(viewer.state.romOffset, qint64(0x41235));
     QCOMPARE(viewer.state.glyphHeight(), 16);
-    QCOMPARE(viewer.platform.windowTitle(mainWindow),
+    QCOMPARE(probe::windowTitle(viewer.platform, mainWindow),
              QStringLiteral("Chargaze V1.82 - fonts.bin @ 0x41235 (8x16)"));
     compareWithModel(viewer.sheet(), modelRom(bytes, 0x41235),
                      rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen, 16), 2);

@@ -1,6 +1,7 @@
 // `chargaze [options] [FILE]`: what the command line asks for, how a file named on it is opened (from an
 // offset on, in a glyph height), and the exit codes of the real program, with and without a display.
 #include "file_bytes.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "app/command_line.h"
@@ -187,14 +188,14 @@ void TestCommandLine::startUpWithFile() {
     Platform& platform = viewer.platform;
 
     QCOMPARE(viewer.dialogs->messageLines(), messages);
-    QCOMPARE(platform.windowTitle(mainWindow), title);
+    QCOMPARE(probe::windowTitle(platform, mainWindow), title);
     QCOMPARE(state.plainHeight, plainHeight);
-    QCOMPARE(platform.menuEnabled(CmdCopyAll), plainHeight != 0);
-    QCOMPARE(platform.menuEnabled(CmdCopyCharacter), false);
+    QCOMPARE(probe::menuEnabled(platform, CmdCopyAll), plainHeight != 0);
+    QCOMPARE(probe::menuEnabled(platform, CmdCopyCharacter), false);
     // The start-up state is untouched by the file, and a file that fails leaves the viewer running.
     QCOMPARE(state.zoom, 2);
-    QVERIFY(platform.menuTicked(CmdZoom2));
-    QVERIFY(platform.menuTicked(CmdBackgroundBlue));
+    QVERIFY(probe::menuTicked(platform, CmdZoom2));
+    QVERIFY(probe::menuTicked(platform, CmdBackgroundBlue));
     QVERIFY(platform.widget(mainWindow)->isVisible());
     QCOMPARE(state.quitRequested, 0);
     // A loaded file is drawn: 16 character rows of white ink columns at 2:1.
@@ -265,13 +266,13 @@ void TestCommandLine::displayFlagsAtStart() {
     QCOMPARE(state.background, options.background);
     QCOMPARE(state.mirrorBits, options.mirrorBits);
     QCOMPARE(state.mirrorRows, options.mirrorRows);
-    QCOMPARE(platform.menuTicked(CmdZoom1), zoom == 1);
-    QCOMPARE(platform.menuTicked(CmdZoom2), zoom == 2);
-    QCOMPARE(platform.menuTicked(CmdBackgroundBlack), options.background == backgroundBlack);
-    QCOMPARE(platform.menuTicked(CmdBackgroundBlue), options.background == backgroundBlue);
-    QCOMPARE(platform.menuTicked(CmdFlipVertical), options.mirrorBits == 1);
-    QCOMPARE(platform.menuTicked(CmdFlipHorizontal), options.mirrorRows == 1);
-    QCOMPARE(platform.menuText(CmdGridToggle), QString::fromLatin1(options.gridOn ? "Off" : "On"));
+    QCOMPARE(probe::menuTicked(platform, CmdZoom1), zoom == 1);
+    QCOMPARE(probe::menuTicked(platform, CmdZoom2), zoom == 2);
+    QCOMPARE(probe::menuTicked(platform, CmdBackgroundBlack), options.background == backgroundBlack);
+    QCOMPARE(probe::menuTicked(platform, CmdBackgroundBlue), options.background == backgroundBlue);
+    QCOMPARE(probe::menuTicked(platform, CmdFlipVertical), options.mirrorBits == 1);
+    QCOMPARE(probe::menuTicked(platform, CmdFlipHorizontal), options.mirrorRows == 1);
+    QCOMPARE(probe::menuText(platform, CmdGridToggle), QString::fromLatin1(options.gridOn ? "Off" : "On"));
     if (loads) compareWithModel(*platform.images.handle(sheetImage), rom, options, zoom);
 }
 
@@ -474,13 +475,13 @@ void TestCommandLine::startUpAtAnOffset() {
     const ViewerState& state = viewer.state;
 
     QCOMPARE(viewer.dialogs->messageLines(), QStringList());
-    QCOMPARE(viewer.platform.windowTitle(mainWindow), title);
+    QCOMPARE(probe::windowTitle(viewer.platform, mainWindow), title);
     QCOMPARE(state.glyphHeight(), glyphHeight);
     QCOMPARE(state.romOffset, offset);
     QCOMPARE(state.romSize, romSize);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.romData.data()), romSize),
              bytes.mid(offset, romSize));
-    QCOMPARE(viewer.platform.scrollerSize(), QSize(530, 16 * glyphHeight));
+    QCOMPARE(probe::scrollerSize(viewer.platform), QSize(530, 16 * glyphHeight));
 }
 
 void TestCommandLine::program_data() {

@@ -2,6 +2,7 @@
 // place (the grid too where it has the replaced colour), "Color" only redraws with the grid on, and the
 // menu always mirrors the state.
 #include "pixel_model.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -64,16 +65,16 @@ int countOf(const QImage& image, Colour colour) {
 void checkMenuMirrorsState(const ViewerFixture& v) {
     const ViewerState& s = v.state;
     const Platform& p = v.platform;
-    QCOMPARE(p.menuAction(CmdFlipVertical)->isChecked(), s.mirrorBits == 1);
-    QCOMPARE(p.menuAction(CmdFlipHorizontal)->isChecked(), s.mirrorRows == 1);
-    QCOMPARE(p.menuAction(CmdBackgroundBlack)->isChecked(), s.background == backgroundBlack);
-    QCOMPARE(p.menuAction(CmdBackgroundBlue)->isChecked(), s.background == backgroundBlue);
-    QCOMPARE(p.menuAction(CmdZoom1)->isChecked(), s.zoom == 1);
-    QCOMPARE(p.menuAction(CmdZoom2)->isChecked(), s.zoom == 2);
-    QCOMPARE(p.menuText(CmdGridToggle), s.gridOn ? QStringLiteral("Off") : QStringLiteral("On"));
-    QCOMPARE(p.menuText(CmdFlipVertical), QStringLiteral("Flip vertical"));
-    QCOMPARE(p.menuText(CmdFlipHorizontal), QStringLiteral("Flip horizontal"));
-    QVERIFY(!p.menuAction(CmdGridColour)->isChecked());
+    QCOMPARE(probe::menuAction(p, CmdFlipVertical)->isChecked(), s.mirrorBits == 1);
+    QCOMPARE(probe::menuAction(p, CmdFlipHorizontal)->isChecked(), s.mirrorRows == 1);
+    QCOMPARE(probe::menuAction(p, CmdBackgroundBlack)->isChecked(), s.background == backgroundBlack);
+    QCOMPARE(probe::menuAction(p, CmdBackgroundBlue)->isChecked(), s.background == backgroundBlue);
+    QCOMPARE(probe::menuAction(p, CmdZoom1)->isChecked(), s.zoom == 1);
+    QCOMPARE(probe::menuAction(p, CmdZoom2)->isChecked(), s.zoom == 2);
+    QCOMPARE(probe::menuText(p, CmdGridToggle), s.gridOn ? QStringLiteral("Off") : QStringLiteral("On"));
+    QCOMPARE(probe::menuText(p, CmdFlipVertical), QStringLiteral("Flip vertical"));
+    QCOMPARE(probe::menuText(p, CmdFlipHorizontal), QStringLiteral("Flip horizontal"));
+    QVERIFY(!probe::menuAction(p, CmdGridColour)->isChecked());
 }
 
 } // namespace
@@ -179,7 +180,7 @@ void TestDisplayOptions::backgroundSwap() {
     const QImage after = *v.platform.images.handle(sheetImage);
     QCOMPARE(after, recoloured(before, from, to));
     if (!(from == to)) QCOMPARE(countOf(after, from), 0);
-    QCOMPARE(v.platform.imageView(sheetView)->image(), v.platform.images.handle(sheetImage));
+    QCOMPARE(probe::imageView(v.platform, sheetView)->image(), v.platform.images.handle(sheetImage));
     checkMenuMirrorsState(v);
 }
 
@@ -259,7 +260,7 @@ void TestDisplayOptions::randomCommandsKeepMenuAndPicture() {
             if (random.bounded(3) == 0) v.dialogs->colourAnswers.push_back(std::nullopt);
             else v.dialogs->colourAnswers.push_back(random.bounded(2) ? red : defaultGridGreen);
         }
-        v.platform.menuAction(id)->trigger();
+        probe::menuAction(v.platform, id)->trigger();
         v.handleEvents();
         checkMenuMirrorsState(v);
         const ViewerState& s = v.state;

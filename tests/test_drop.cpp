@@ -1,6 +1,7 @@
 // Files dropped on the main window load as if chosen in "Open", by the bytes of their names; anything
 // else is refused.
 #include "hostile_files.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/file_uri.h"
@@ -65,7 +66,7 @@ std::pair<bool, bool> TestDrop::dragAndDrop(const QList<QUrl>& urls, const QStri
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    while (const auto event = viewer_->platform.takeEvent())
+    while (const auto event = probe::takeEvent(viewer_->platform))
         dispatch(viewer_->state, viewer_->platform, *event);
     return {enter.isAccepted(), drop.isAccepted()};
 }
@@ -130,10 +131,10 @@ void TestDrop::drop() {
     }
     // A refused drag is refused again by a drop that arrives anyway.
     QCOMPARE(dragAndDrop(dropped, text), std::pair(accepted, accepted));
-    QCOMPARE(viewer_->platform.windowTitle(mainWindow), title);
+    QCOMPARE(probe::windowTitle(viewer_->platform, mainWindow), title);
     QCOMPARE(viewer_->state.plainHeight, plainHeight);
     QCOMPARE(viewer_->state.romSize, plainHeight * 32);
-    QCOMPARE(viewer_->platform.menuEnabled(CmdCopyAll), plainHeight != 0);
+    QCOMPARE(probe::menuEnabled(viewer_->platform, CmdCopyAll), plainHeight != 0);
     QCOMPARE(viewer_->dialogs->messageLines(), messages);
     const auto& rom = viewer_->state.romData;
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(rom.data()), qsizetype(rom.size())),
@@ -150,12 +151,12 @@ void TestDrop::dropReplacesTheViewedRom() {
 
     QCOMPARE(dragAndDrop({QUrl::fromLocalFile(viewer_->path(QStringLiteral("large.rom")))}),
              std::pair(true, true));
-    QCOMPARE(viewer_->platform.windowTitle(mainWindow), programTitle + " - large.rom");
+    QCOMPARE(probe::windowTitle(viewer_->platform, mainWindow), programTitle + " - large.rom");
     QVERIFY(!inspectorOpen(viewer_->platform));
     QCOMPARE(viewer_->state.mirrorBits, 0);
     QCOMPARE(viewer_->state.mirrorRows, 0);
-    QVERIFY(!viewer_->platform.menuTicked(CmdFlipVertical));
-    QVERIFY(!viewer_->platform.menuTicked(CmdFlipHorizontal));
+    QVERIFY(!probe::menuTicked(viewer_->platform, CmdFlipVertical));
+    QVERIFY(!probe::menuTicked(viewer_->platform, CmdFlipHorizontal));
     // The new sheet is drawn: 16 character rows at 2:1.
     QCOMPARE(viewer_->platform.images.handle(sheetImage)->size(), QSize(512, 256));
 }
@@ -166,13 +167,13 @@ void TestDrop::dropStartsAtZero() {
     const QString path = viewer_->writeFile(QStringLiteral("pattern.rom"), bytes);
     openPath(viewer_->state, viewer_->platform, path, 100);
     QCOMPARE(viewer_->state.romOffset, 100);
-    QCOMPARE(viewer_->platform.windowTitle(mainWindow), programTitle + " - pattern.rom @ 0x64");
+    QCOMPARE(probe::windowTitle(viewer_->platform, mainWindow), programTitle + " - pattern.rom @ 0x64");
 
     QCOMPARE(dragAndDrop({QUrl::fromLocalFile(path)}), std::pair(true, true));
     QCOMPARE(viewer_->state.romOffset, 0);
     QCOMPARE(viewer_->state.romSize, 4096);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(viewer_->state.romData.data()), 4096), bytes);
-    QCOMPARE(viewer_->platform.windowTitle(mainWindow), programTitle + " - pattern.rom");
+    QCOMPARE(probe::windowTitle(viewer_->platform, mainWindow), programTitle + " - pattern.rom");
 }
 
 // The text/uri-list a drop brings, read as bytes: escapes decode to the name's own bytes, and only what

@@ -3,6 +3,7 @@
 // that is not valid UTF-8 opens, also when chosen in the dialog, and a file that vanishes after the
 // dialog never crashes.
 #include "hostile_files.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "io/lossy_name.h"
@@ -53,7 +54,7 @@ class FileNamesTest : public QObject {
         QFETCH(QString, shown);
         ViewerFixture v;
         v.load(ViewerFixture::patternRom(2048), name);
-        QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + shown);
+        QCOMPARE(probe::windowTitle(v.platform, mainWindow), titlePrefix + shown);
         QCOMPARE(systemTitle(v.platform), titlePrefix + shown);
     }
 
@@ -207,7 +208,7 @@ class FileNamesTest : public QObject {
         QCOMPARE(dialogs.messages.back().title, QStringLiteral("Error"));
         QCOMPARE(dialogs.messages.back().text, errorPrefix + QStringLiteral("vanish.bin"));
         QCOMPARE(v.state.romSize, 2048);
-        QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("first.bin"));
+        QCOMPARE(probe::windowTitle(v.platform, mainWindow), titlePrefix + QStringLiteral("first.bin"));
     }
 };
 

@@ -4,6 +4,7 @@
 // elsewhere, a file that is not there yet, a name that is not UTF-8) the watch arms itself again, so the
 // change is seen and so is the next write in place.
 #include "hostile_files.h"
+#include "platform_probe.h"
 
 #include "platform/file_watch.h"
 
@@ -27,14 +28,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // Every event posted until the queue has been quiet for several quiet periods after the first one.
 int changesSeen(EventQueue& queue, const QString& path, int quiet = quietMs) {
     int seen = 0;
-    if (!QTest::qWaitFor([&] { return !queue.empty(); }, 5000)) return 0;
+    if (!QTest::qWaitFor([&] { return probe::hasEvent(queue); }, 5000)) return 0;
     do {
-        while (auto event = queue.take()) {
+        while (auto event = probe::takeEvent(queue)) {
             const auto* change = std::get_if<FileChangedEvent>(&*event);
             if (change && change->path == path) ++seen;
         }
         QTest::qWait(quiet * 4);
-    } while (!queue.empty());
+    } while (probe::hasEvent(queue));
     return seen;
 }
 
@@ -171,7 +172,7 @@ class TestFileWatch : public QObject {
             FileWatch watch{queue};
             watch.watch(path);
             if (!writeBurst(path, 8, 40, 100)) continue;
-            QVERIFY(QTest::qWaitFor([&] { return !queue.empty(); }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return probe::hasEvent(queue); }, 2000));
             QCOMPARE(changesSeen(queue, path), 1);
             return;
         }
@@ -207,10 +208,10 @@ class TestFileWatch : public QObject {
         const QString& path = w.path;
         writeFile(w.dir.filePath("other.rom"), "not the watched one");
         QTest::qWait(quietMs * 4);
-        QVERIFY(w.queue.empty());
+        QVERIFY(!probe::hasEvent(w.queue));
         writeFile(path, "changed");
         QCOMPARE(changesSeen(w.queue, path), 1);
-        QVERIFY(w.queue.empty());
+        QVERIFY(!probe::hasEvent(w.queue));
 
         w.watch.watch(w.dir.filePath("other.rom"));
         QCOMPARE(w.watch.path(), QDir(w.dir.path()).absoluteFilePath("other.rom"));
@@ -221,7 +222,7 @@ class TestFileWatch : public QObject {
         w.watch.stop();
         writeFile(w.dir.filePath("other.rom"), "stopped");
         QTest::qWait(quietMs * 4);
-        QVERIFY(w.queue.empty());
+        QVERIFY(!probe::hasEvent(w.queue));
     }
 };
 

@@ -3,6 +3,7 @@
 // searches a file once, in the background, while the keys go on working, and shows its progress in the
 // title of a large file; a new file abandons the search of the last.
 #include "console_fonts.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "app/auto_offset.h"
@@ -131,8 +132,8 @@ void TestFontKeys::fromFontToFont() {
         QCOMPARE(v.state.romOffset, offset);
         QCOMPARE(v.state.glyphHeight(), height);
         ViewerFixture fresh(ViewerFixture::commandLineAt(file, offset, height));
-        QCOMPARE(v.platform.windowTitle(mainWindow), fresh.platform.windowTitle(mainWindow));
-        QCOMPARE(v.platform.windowTitle(mainWindow),
+        QCOMPARE(probe::windowTitle(v.platform, mainWindow), probe::windowTitle(fresh.platform, mainWindow));
+        QCOMPARE(probe::windowTitle(v.platform, mainWindow),
                  titleForFile(QStringLiteral("fonts.bin"), offset, height));
         QCOMPARE(v.sheet(), fresh.sheet());
         QCOMPARE(v.platform.innerSize(mainWindow), fresh.platform.innerSize(mainWindow));
@@ -206,20 +207,20 @@ void TestFontKeys::largeFileShowsProgressAndKeysGoOn() {
     v.press(KeyNextFont);
     const QRegularExpression progress(
         QStringLiteral("^Chargaze V1.82 - large.bin @ 0x(\\w+) - finding fonts (\\d+)%$"));
-    QCOMPARE(v.platform.windowTitle(mainWindow),
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow),
              QStringLiteral("Chargaze V1.82 - large.bin @ 0x100 - finding fonts 0%"));
     // A step while the search runs is made at once, and the title keeps the progress.
     v.press(KeyByteOn);
     QCOMPARE(v.state.romOffset, qint64(0x101));
     QVERIFY(v.state.found.search != 0);
-    QVERIFY(progress.match(v.platform.windowTitle(mainWindow)).hasMatch());
+    QVERIFY(progress.match(probe::windowTitle(v.platform, mainWindow)).hasMatch());
     int last = 0;
     QElapsedTimer waited;
     waited.start();
     while (v.state.found.search != 0 && waited.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         v.handleEvents();
-        const QRegularExpressionMatch m = progress.match(v.platform.windowTitle(mainWindow));
+        const QRegularExpressionMatch m = progress.match(probe::windowTitle(v.platform, mainWindow));
         if (!m.hasMatch()) break;
         QVERIFY(m.captured(2).toInt() >= last);
         last = m.captured(2).toInt();
@@ -227,7 +228,8 @@ void TestFontKeys::largeFileShowsProgressAndKeysGoOn() {
     QVERIFY(searchEnds(v));
     // The next font from where the step left the offset.
     QCOMPARE(v.state.romOffset, eightAt);
-    QCOMPARE(v.platform.windowTitle(mainWindow), titleForFile(QStringLiteral("large.bin"), eightAt, 8));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow),
+             titleForFile(QStringLiteral("large.bin"), eightAt, 8));
 }
 
 void TestFontKeys::newFileAbandonsTheSearch() {
@@ -242,7 +244,7 @@ void TestFontKeys::newFileAbandonsTheSearch() {
     QVERIFY(v.state.found.path.isEmpty());
     // Whatever the abandoned search still had queued changes nothing.
     dispatch(v.state, v.platform, FontSearchDoneEvent{search, true, {{0x100, 8, 0.9}}});
-    QCOMPARE(v.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82 - small.bin"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), QStringLiteral("Chargaze V1.82 - small.bin"));
     QCOMPARE(v.state.romOffset, qint64(0));
     QVERIFY(!v.state.found.searched);
 }

@@ -10,6 +10,19 @@
 
 Q_DECLARE_METATYPE(GlyphLayout)
 
+namespace {
+
+// The first file offset the inspector names for the glyph in a cell, for 8-pixel glyphs of a height read
+// from an offset on.
+std::int64_t firstByteOf(Cell cell, int glyphHeight, std::int64_t romOffset = 0) {
+    ViewerState s;
+    s.layout.height = glyphHeight;
+    s.romOffset = romOffset;
+    return fileBytesOf(cell, s).first;
+}
+
+} // namespace
+
 class TestGeometry : public QObject {
     Q_OBJECT
 
@@ -254,7 +267,7 @@ void TestGeometry::glyphBytes() {
     QFETCH(int, offset);
     const Cell cell{column, row};
     QCOMPARE(glyphIndex(cell), glyph);
-    QCOMPARE(glyphOffset(cell, 8), offset);
+    QCOMPARE(firstByteOf(cell, 8), offset);
     QCOMPARE(cellOfGlyph(glyph), cell);
 }
 
@@ -263,7 +276,7 @@ void TestGeometry::glyphAndCellRoundTrip() {
         const Cell cell = cellOfGlyph(glyph);
         QVERIFY(cell.column >= 0 && cell.column < 32);
         QCOMPARE(glyphIndex(cell), glyph);
-        QCOMPARE(glyphOffset(cell, 8), glyph * 8);
+        QCOMPARE(firstByteOf(cell, 8), glyph * 8);
     }
 }
 
@@ -460,8 +473,8 @@ void TestGeometry::glyphBytesByGlyphHeight() {
     QFETCH(int, offset);
     QFETCH(qint64, fileOffset);
     const Cell cell{column, row};
-    QCOMPARE(glyphOffset(cell, glyphHeight), offset);
-    QCOMPARE(fileOffsetOf(cell, romOffset, glyphHeight), fileOffset);
+    QCOMPARE(firstByteOf(cell, glyphHeight), offset);
+    QCOMPARE(firstByteOf(cell, glyphHeight, romOffset), fileOffset);
 }
 
 // The largest whole magnification that fits 128 x 128 and where the glyph sits, centred, in the picture.

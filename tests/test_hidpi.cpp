@@ -1,6 +1,7 @@
 // On a scaled screen every pixel of the sheet and of the inspector's picture is a sharp block of screen
 // pixels, the windows keep their logical sizes and the clipboard gets pictures at their logical size.
 // Runs at QT_SCALE_FACTOR=2 unless the environment names another factor.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "inspector/clipboard_export.h"
@@ -115,10 +116,10 @@ void TestHiDpi::sheetAndInspector() {
     QCOMPARE(viewer_->state.zoom, zoom);
     QCOMPARE(viewer_->state.gridOn, gridOn);
 
-    QCOMPARE(viewer_->platform.scrollerSize(), scroller);
+    QCOMPARE(probe::scrollerSize(viewer_->platform), scroller);
     QCOMPARE(viewer_->platform.innerSize(mainWindow),
              QSize(scroller.width(), scroller.height() + viewer_->platform.menuBarHeight()));
-    ImageView* sheet = viewer_->platform.imageView(sheetView);
+    ImageView* sheet = probe::imageView(viewer_->platform, sheetView);
     QVERIFY(sheet);
     QCOMPARE(sheet->size(), wholeSheet);
     compareGrab(sheet);
@@ -128,7 +129,7 @@ void TestHiDpi::sheetAndInspector() {
     const int cell = (8 + gridOn) * zoom;
     pickGlyph(viewer_->state, viewer_->platform, Point{2 * cell + 1, cell + 1});
     QVERIFY(inspectorOpen(viewer_->platform));
-    ImageView* glyph = viewer_->platform.imageView(glyphView);
+    ImageView* glyph = probe::imageView(viewer_->platform, glyphView);
     QVERIFY(glyph);
     QCOMPARE(glyph->size(), QSize(128, 128));
     compareGrab(glyph);

@@ -1,5 +1,6 @@
 // The character inspector: which cell a click picks and the byte range it names, the 128x128 picture,
 // where the window opens, what it follows and when it closes.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -27,10 +28,10 @@ QString statusFor(const QString& range, int glyphHeight) {
 
 // A left click where the user sees it: a point of the scroller's viewport, pressed on the sheet view.
 void clickInView(ViewerFixture& v, QPoint inViewport) {
-    ImageView* view = v.platform.imageView(sheetView);
+    ImageView* view = probe::imageView(v.platform, sheetView);
     QVERIFY(view);
     // Sent by hand: QTest reads a point of (0, 0) as "the centre of the widget".
-    const QPointF local = view->mapFrom(v.platform.scroller()->viewport(), inViewport);
+    const QPointF local = view->mapFrom(probe::scroller(v.platform)->viewport(), inViewport);
     QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, local, view->mapToGlobal(local), Qt::LeftButton,
@@ -151,7 +152,7 @@ void TestInspector::hitTest() {
 
     clickInView(v, click);
     QVERIFY(v.platform.windowExists(inspectorWindow));
-    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, 8));
+    QCOMPARE(probe::statusText(v.platform, inspectorStatus), statusFor(range, 8));
     const int pitch = (8 + gridOn) * zoom;
     QCOMPARE(QPoint(v.state.pickX, v.state.pickY), cell * pitch);
 }
@@ -180,8 +181,8 @@ void TestInspector::pictureAndPlace() {
     v.click(inCell.x + 2, inCell.y + 2);
 
     QCOMPARE(glyphPicture(v), expectedGlyph(rom, 67, false, false, backgroundBlue));
-    QCOMPARE(v.platform.imageView(glyphView)->image(), v.platform.images.handle(glyphImage));
-    QCOMPARE(v.platform.imageView(glyphView)->size(), QSize(128, 128));
+    QCOMPARE(probe::imageView(v.platform, glyphView)->image(), v.platform.images.handle(glyphImage));
+    QCOMPARE(probe::imageView(v.platform, glyphView)->size(), QSize(128, 128));
 
     const QRect main = v.platform.frameGeometry(mainWindow);
     const QRect inspector = v.platform.frameGeometry(inspectorWindow);
@@ -189,7 +190,7 @@ void TestInspector::pictureAndPlace() {
     QCOMPARE(inspector.top(), main.top());
     QCOMPARE(v.platform.innerSize(inspectorWindow),
              QSize(128, 128 + v.platform.statusBarHeight(inspectorStatus)));
-    QCOMPARE(v.platform.windowTitle(inspectorWindow), QString());
+    QCOMPARE(probe::windowTitle(v.platform, inspectorWindow), QString());
     QVERIFY(v.platform.widget(inspectorWindow)->parentWidget() == nullptr);
 }
 
@@ -256,14 +257,14 @@ void TestInspector::followsOptions() {
     if (gridOn) v.command(CmdGridToggle);
     const Point at = cellOrigin(Cell{5, 1}, 2, gridOn, 8);
     v.click(at.x, at.y);
-    const QString text = v.platform.statusText(inspectorStatus);
+    const QString text = probe::statusText(v.platform, inspectorStatus);
     QCOMPARE(text, statusFor(QStringLiteral("0x00128 - 0x0012F"), 8));
 
     v.dialogs->colourAnswers.push_back(red);
     for (const int id : commands) v.command(id);
     QCOMPARE(glyphPicture(v), expectedGlyph(rom, 37, mirrorBits, mirrorRows, background));
-    QCOMPARE(v.platform.imageView(glyphView)->image(), v.platform.images.handle(glyphImage));
-    QCOMPARE(v.platform.statusText(inspectorStatus), text);
+    QCOMPARE(probe::imageView(v.platform, glyphView)->image(), v.platform.images.handle(glyphImage));
+    QCOMPARE(probe::statusText(v.platform, inspectorStatus), text);
 }
 
 void TestInspector::closedIgnoresOptions() {
@@ -278,7 +279,7 @@ void TestInspector::closedIgnoresOptions() {
         v.command(id);
     QCOMPARE(glyphPicture(v), shown);
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
 }
 
 // After a zoom or grid change the inspector still shows the character picked, and its pick lies on
@@ -309,7 +310,7 @@ void TestInspector::zoomAndGridKeepTheCharacter() {
     const QByteArray rom = ViewerFixture::patternRom(4096);
     v.load(rom);
     v.click(3 * 16 + 5, 2 * 2 * glyphHeight + 1);
-    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, glyphHeight));
+    QCOMPARE(probe::statusText(v.platform, inspectorStatus), statusFor(range, glyphHeight));
     for (const int id : commands) {
         v.command(id);
         const int zoom = v.state.zoom, gridOn = v.state.gridOn;
@@ -317,7 +318,7 @@ void TestInspector::zoomAndGridKeepTheCharacter() {
                  QPoint(3 * (8 + gridOn) * zoom, 2 * (glyphHeight + gridOn) * zoom));
         QCOMPARE(glyphPicture(v),
                  expectedGlyph(rom, 67, glyphHeight, v.state.mirrorBits, false, backgroundBlue));
-        QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, glyphHeight));
+        QCOMPARE(probe::statusText(v.platform, inspectorStatus), statusFor(range, glyphHeight));
     }
 }
 
@@ -328,22 +329,23 @@ void TestInspector::openAndClose() {
     v.load(ViewerFixture::patternRom(4096));
     // Where the inspector has room at the right (the test screen is too narrow at the centre).
     v.platform.widget(mainWindow)->move(40, 30);
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
     v.click(5, 5);
     QVERIFY(v.platform.windowExists(inspectorWindow));
-    QVERIFY(v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(probe::menuEnabled(v.platform, CmdCopyCharacter));
 
     v.platform.widget(inspectorWindow)->move(700, 400);
     const QPoint moved = v.platform.frameGeometry(inspectorWindow).topLeft();
     v.click(100, 40);
     QCOMPARE(v.platform.frameGeometry(inspectorWindow).topLeft(), moved);
-    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(QStringLiteral("0x00230 - 0x00237"), 8));
+    QCOMPARE(probe::statusText(v.platform, inspectorStatus),
+             statusFor(QStringLiteral("0x00230 - 0x00237"), 8));
 
     // The close box asks; the loop closes it.
     v.platform.widget(inspectorWindow)->close();
     v.handleEvents();
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
 
     // Reopened, it is beside the main window again.
     v.click(5, 5);
@@ -353,14 +355,14 @@ void TestInspector::openAndClose() {
 
     QVERIFY(!v.open(QString()));
     QVERIFY(v.platform.windowExists(inspectorWindow));
-    QVERIFY(v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(probe::menuEnabled(v.platform, CmdCopyCharacter));
 
     QVERIFY(!v.open(v.path(QStringLiteral("missing.bin"))));
     QVERIFY(v.platform.windowExists(inspectorWindow));
 
     QVERIFY(v.open(v.writeFile(QStringLiteral("other.bin"), ViewerFixture::patternRom(2048))));
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
 }
 
 void TestInspector::hitTestByGlyphHeight_data() {
@@ -444,7 +446,7 @@ void TestInspector::hitTestByGlyphHeight() {
 
     clickInView(v, click);
     QVERIFY(v.platform.windowExists(inspectorWindow));
-    QCOMPARE(v.platform.statusText(inspectorStatus), statusFor(range, glyphHeight));
+    QCOMPARE(probe::statusText(v.platform, inspectorStatus), statusFor(range, glyphHeight));
     QCOMPARE(QPoint(v.state.pickX, v.state.pickY),
              QPoint(cell.x() * (8 + gridOn) * zoom, cell.y() * (glyphHeight + gridOn) * zoom));
 }
@@ -486,8 +488,8 @@ void TestInspector::pictureByGlyphHeight() {
     for (const int id : commands) v.command(id);
     QCOMPARE(glyphPicture(v),
              expectedGlyph(rom, 67, glyphHeight, v.state.mirrorBits, v.state.mirrorRows, v.state.background));
-    QCOMPARE(v.platform.imageView(glyphView)->image(), v.platform.images.handle(glyphImage));
-    QCOMPARE(v.platform.imageView(glyphView)->size(), QSize(128, 128));
+    QCOMPARE(probe::imageView(v.platform, glyphView)->image(), v.platform.images.handle(glyphImage));
+    QCOMPARE(probe::imageView(v.platform, glyphView)->size(), QSize(128, 128));
 }
 
 QTEST_MAIN(TestInspector)

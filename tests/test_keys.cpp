@@ -1,6 +1,7 @@
 // Keys bound to command ids on the main window: pressed with the main window or the inspector active they
 // report their id as a key event; a modal dialog keeps them from both; the menu bar carries none of them.
 // Ctrl+E writes the font shown to the file the save dialog names, the same file --export writes.
+#include "platform_probe.h"
 #include "program_run.h"
 #include "viewer_fixture.h"
 
@@ -19,7 +20,7 @@ constexpr int testCommand = 4242;
 // The command ids of the key events queued so far, in order; other events are dropped.
 QList<int> keyEvents(Platform& platform) {
     QList<int> ids;
-    while (const std::optional<Event> event = platform.takeEvent())
+    while (const std::optional<Event> event = probe::takeEvent(platform))
         if (const auto* key = std::get_if<KeyEvent>(&*event)) ids << key->commandId;
     return ids;
 }
@@ -64,7 +65,7 @@ void TestKeys::answeredInEitherWindow() {
     v.click(20, 20);
     QVERIFY(v.platform.widget(inspectorWindow));
     v.platform.bindKey(mainWindow, testCommand, QKeySequence(Qt::CTRL | Qt::Key_J));
-    v.platform.discardEvents();
+    probe::discardEvents(v.platform);
     QVERIFY(pressIn(v.platform.widget(window), Qt::CTRL | Qt::Key_J));
     QCOMPARE(keyEvents(v.platform), QList<int>{testCommand});
     // Another key, or the same letter without Ctrl, reports nothing.
@@ -77,21 +78,21 @@ void TestKeys::boundAgainReplaces() {
     ViewerFixture v;
     v.platform.bindKey(mainWindow, testCommand, QKeySequence(Qt::CTRL | Qt::Key_J));
     v.platform.bindKey(mainWindow, testCommand, QKeySequence(Qt::CTRL | Qt::Key_K));
-    QCOMPARE(v.platform.keyAction(testCommand)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-    v.platform.discardEvents();
+    QCOMPARE(probe::keyAction(v.platform, testCommand)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    probe::discardEvents(v.platform);
     QVERIFY(pressIn(v.platform.widget(mainWindow), Qt::CTRL | Qt::Key_J));
     QCOMPARE(keyEvents(v.platform), QList<int>{});
     QVERIFY(pressIn(v.platform.widget(mainWindow), Qt::CTRL | Qt::Key_K));
     QCOMPARE(keyEvents(v.platform), QList<int>{testCommand});
     // A window that does not exist binds nothing.
     v.platform.bindKey(inspectorWindow, testCommand + 1, QKeySequence(Qt::CTRL | Qt::Key_L));
-    QVERIFY(!v.platform.keyAction(testCommand + 1));
+    QVERIFY(!probe::keyAction(v.platform, testCommand + 1));
 }
 
 void TestKeys::notUnderAModalDialog() {
     ViewerFixture v;
     v.platform.bindKey(mainWindow, testCommand, QKeySequence(Qt::CTRL | Qt::Key_J));
-    v.platform.discardEvents();
+    probe::discardEvents(v.platform);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Ok,
                     v.platform.widget(mainWindow));
     bool pressed = false;
@@ -106,9 +107,9 @@ void TestKeys::notUnderAModalDialog() {
 
 void TestKeys::tableBoundAndOutOfTheMenuBar() {
     ViewerFixture v;
-    const QList<QKeySequence> inMenus = menuShortcuts(v.platform.menuBar());
+    const QList<QKeySequence> inMenus = menuShortcuts(probe::menuBar(v.platform));
     for (const KeyEntry& entry : keyTable()) {
-        const QAction* action = v.platform.keyAction(entry.commandId);
+        const QAction* action = probe::keyAction(v.platform, entry.commandId);
         QVERIFY(action);
         QCOMPARE(action->shortcut(), entry.key);
         QVERIFY(!inMenus.contains(entry.key));
@@ -178,12 +179,12 @@ void TestKeys::exportFontKeyRefusals() {
     QFETCH(QString, message);
     ViewerFixture v(2);
     // With no ROM held there is no font to write: no dialog.
-    v.platform.keyAction(KeyExportFont)->trigger();
+    probe::keyAction(v.platform, KeyExportFont)->trigger();
     v.handleEvents();
     QCOMPARE(v.dialogs->saveRequests.size(), std::size_t(0));
     v.load(ViewerFixture::patternRom(4096));
     if (!answer.isEmpty()) v.dialogs->saveAnswers.push_back(v.path(answer));
-    v.platform.keyAction(KeyExportFont)->trigger();
+    probe::keyAction(v.platform, KeyExportFont)->trigger();
     v.handleEvents();
     QCOMPARE(v.dialogs->saveRequests.size(), std::size_t(1));
     message.replace(QStringLiteral("DIR"), v.dir.path());

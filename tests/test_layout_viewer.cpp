@@ -2,6 +2,7 @@
 // window and the scroller that follow the cell size, the glyph a click picks with its byte range and
 // magnified picture, the title, "Copy window" and --export.
 #include "pixel_model.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "app/command_line.h"
@@ -106,11 +107,11 @@ void TestLayoutViewer::shownInTheLayout() {
     const QSize model = modelLayoutSize(options, romBytes);
     const int viewHeight = (8 * (h + g) + g) * zoom;
     QCOMPARE(p.innerSize(mainWindow), QSize(model.width() * zoom + 18, viewHeight + p.menuBarHeight()));
-    QCOMPARE(p.scrollerSize(), QSize(model.width() * zoom + 18, viewHeight));
+    QCOMPARE(probe::scrollerSize(p), QSize(model.width() * zoom + 18, viewHeight));
     QCOMPARE(p.scrollStep(), (h + g) * zoom);
-    QCOMPARE(p.maxVerticalPosition(), std::max(0, model.height() * zoom - viewHeight));
-    QVERIFY(!p.scroller()->horizontalScrollBar()->isVisible());
-    QCOMPARE(p.windowTitle(mainWindow), programTitle + QStringLiteral(" - ") + title);
+    QCOMPARE(probe::maxVerticalPosition(p), std::max(0, model.height() * zoom - viewHeight));
+    QVERIFY(!probe::scroller(p)->horizontalScrollBar()->isVisible());
+    QCOMPARE(probe::windowTitle(p, mainWindow), programTitle + QStringLiteral(" - ") + title);
 
     // A click inside the glyph of the second row's third cell: its bytes and its picture.
     const qint64 glyph = std::min<qint64>(modelGlyphCount(options, romBytes) - 1, options.columns + 2);
@@ -118,7 +119,7 @@ void TestLayoutViewer::shownInTheLayout() {
     const int pitchX = (w + g) * zoom, pitchY = (h + g) * zoom;
     v.click(cell.column * pitchX + g * zoom + 1, cell.row * pitchY + g * zoom + 1);
     const ByteRange bytes = modelBytes(l, glyph);
-    QCOMPARE(p.statusText(inspectorStatus).section(QLatin1Char('\n'), 0, 0),
+    QCOMPARE(probe::statusText(p, inspectorStatus).section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("0x%1 - 0x%2").arg(hex5(bytes.first), hex5(bytes.last)));
     const QImage picture = v.image(glyphImage);
     QCOMPARE(picture.size(), QSize(128, 128));

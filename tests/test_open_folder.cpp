@@ -1,6 +1,7 @@
 // Where "Open" starts: in the current directory until a file has been opened, then in the folder of the
 // file last opened or dropped, however it came; a failed open leaves that folder, and one that has gone
 // since gives the current directory again.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "app/shell.h"
@@ -70,11 +71,11 @@ void TestOpenFolder::startsWhereTheLastFileCame() {
         if (way == QLatin1String("dialog")) {
             QVERIFY(v.open(dumps));
         } else {
-            v.platform.postEvent(DropEvent{dumps});
+            probe::postEvent(v.platform, DropEvent{dumps});
             v.handleEvents();
         }
     }
-    QCOMPARE(v.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82 - font.rom"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), QStringLiteral("Chargaze V1.82 - font.rom"));
     QCOMPARE(nextStart(v), files.filePath(QStringLiteral("dumps/set b")));
 }
 
@@ -85,7 +86,7 @@ void TestOpenFolder::failedOpenKeepsTheFolder() {
     ViewerFixture v(rom);
     QVERIFY(!v.open(files.filePath(QStringLiteral("elsewhere/missing.rom"))));
     QCOMPARE(v.dialogs->messages.size(), std::size_t(1));
-    v.platform.postEvent(DropEvent{files.filePath(QStringLiteral("elsewhere/missing too.rom"))});
+    probe::postEvent(v.platform, DropEvent{files.filePath(QStringLiteral("elsewhere/missing too.rom"))});
     v.handleEvents();
     QCOMPARE(v.dialogs->messages.size(), std::size_t(2));
     QCOMPARE(nextStart(v), files.filePath(QStringLiteral("roms")));

@@ -1,6 +1,7 @@
 // Resources that run out: a worker thread that will not start, a picture, a band's working memory or an
 // encoded buffer that cannot be had. Each is made to fail on demand; the viewer keeps working, a copy that
 // fails leaves the clipboard as it was, and the next command that needs the resource tries again.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "codec/dib_encoder.h"
@@ -209,7 +210,7 @@ void TestResourceFailures::sheetWithoutItsPicture() {
     }
     twin.command(command);
     QVERIFY(!v.platform.images.exists(sheetImage));
-    QCOMPARE(v.platform.imageView(sheetView)->size(), QSize(0, 0));
+    QCOMPARE(probe::imageView(v.platform, sheetView)->size(), QSize(0, 0));
     QVERIFY(twin.platform.images.exists(sheetImage));
     const auto fields = [](const ViewerState& s) {
         return QList<int>{s.romSize,    s.plainHeight, s.zoom,
@@ -219,7 +220,8 @@ void TestResourceFailures::sheetWithoutItsPicture() {
     };
     QCOMPARE(fields(v.state), fields(twin.state));
     for (const int ticked : {CmdZoom1, CmdZoom2, CmdGridToggle, CmdFlipVertical, CmdBackgroundBlack})
-        QCOMPARE(v.platform.menuAction(ticked)->isChecked(), twin.platform.menuAction(ticked)->isChecked());
+        QCOMPARE(probe::menuAction(v.platform, ticked)->isChecked(),
+                 probe::menuAction(twin.platform, ticked)->isChecked());
     QCOMPARE(v.platform.innerSize(mainWindow), twin.platform.innerSize(mainWindow));
     checkClipboardHolds(before);
 
@@ -235,7 +237,7 @@ void TestResourceFailures::sheetWithoutItsPicture() {
         v.command(CmdZoom2);
     }
     QCOMPARE(v.sheet(), before);
-    QCOMPARE(v.platform.imageView(sheetView)->size(), before.size());
+    QCOMPARE(probe::imageView(v.platform, sheetView)->size(), before.size());
 }
 
 void TestResourceFailures::inspectorWithoutItsPicture_data() {

@@ -2,6 +2,7 @@
 // (odd sizes, huge sparse files, things that are not regular files), what a failed or cancelled "Open"
 // leaves alone, and the switch to a new ROM.
 #include "pixel_model.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -46,15 +47,15 @@ struct Snapshot {
                    v.state.plainHeight,
                    v.state.mirrorBits,
                    v.state.mirrorRows,
-                   v.platform.windowTitle(mainWindow),
+                   probe::windowTitle(v.platform, mainWindow),
                    {},
                    {},
                    v.platform.windowExists(inspectorWindow),
                    v.sheet(),
                    v.image(glyphImage)};
         for (int id = CmdOpen; id <= CmdAbout; ++id) {
-            s.enabled << v.platform.menuEnabled(id);
-            s.ticked << v.platform.menuTicked(id);
+            s.enabled << probe::menuEnabled(v.platform, id);
+            s.ticked << probe::menuTicked(v.platform, id);
         }
         return s;
     }
@@ -176,7 +177,7 @@ void TestRom::fileNamePartRule() {
 
 void TestRom::openAsksTheDialog() {
     ViewerFixture v;
-    v.platform.menuAction(CmdOpen)->trigger();
+    probe::menuAction(v.platform, CmdOpen)->trigger();
     v.handleEvents();
     QCOMPARE(v.dialogs->openRequests.size(), std::size_t(1));
     const FakeDialogs::OpenRequest& asked = v.dialogs->openRequests[0];
@@ -187,8 +188,8 @@ void TestRom::openAsksTheDialog() {
     // That answer was a cancel: no message, still no ROM.
     QVERIFY(v.dialogs->messages.empty());
     QCOMPARE(v.state.romSize, 0);
-    QCOMPARE(v.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82"));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyAll));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), QStringLiteral("Chargaze V1.82"));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyAll));
 }
 
 void TestRom::loadsSizes_data() {
@@ -223,13 +224,14 @@ void TestRom::loadsSizes() {
     QCOMPARE(v.state.romData.size(), std::size_t(romSize));
     QVERIFY(std::equal(v.state.romData.begin(), v.state.romData.end(),
                        reinterpret_cast<const std::uint8_t*>(bytes.constData())));
-    QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("rom-%1").arg(fileBytes));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow),
+             titlePrefix + QStringLiteral("rom-%1").arg(fileBytes));
     // Commands 2 to 12 can be chosen, "Copy character" not until a character is clicked.
     for (int id = CmdCopyAll; id <= CmdGridColour; ++id)
-        QCOMPARE(v.platform.menuEnabled(id), id != CmdCopyCharacter);
-    QVERIFY(v.platform.menuEnabled(CmdOpen));
-    QVERIFY(v.platform.menuEnabled(CmdExit));
-    QVERIFY(v.platform.menuEnabled(CmdAbout));
+        QCOMPARE(probe::menuEnabled(v.platform, id), id != CmdCopyCharacter);
+    QVERIFY(probe::menuEnabled(v.platform, CmdOpen));
+    QVERIFY(probe::menuEnabled(v.platform, CmdExit));
+    QVERIFY(probe::menuEnabled(v.platform, CmdAbout));
     // The sheet the formulas give, shown at 2:1, and the viewer goes on.
     QCOMPARE(v.state.sheetWidth, 256);
     QCOMPARE(v.state.sheetHeight, plainHeight);
@@ -252,7 +254,7 @@ void TestRom::loadsHugeSparseFile() {
     QCOMPARE(v.state.plainHeight, 8192);
     QVERIFY(std::equal(v.state.romData.begin(), v.state.romData.end(),
                        reinterpret_cast<const std::uint8_t*>(head.constData())));
-    QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("huge.img"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), titlePrefix + QStringLiteral("huge.img"));
 }
 
 // A kernel attribute file claims 4096 bytes and delivers a few: the rest of the ROM reads as 0.
@@ -271,7 +273,7 @@ void TestRom::shortReadLeavesZeros() {
              delivered);
     QVERIFY(std::all_of(v.state.romData.begin() + delivered.size(), v.state.romData.end(),
                         [](std::uint8_t b) { return b == 0; }));
-    QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("online"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), titlePrefix + QStringLiteral("online"));
 }
 
 // A link is followed; the title names the link as it was chosen.
@@ -283,7 +285,7 @@ void TestRom::symlinkToARegularFileLoads() {
     QVERIFY(QFile::link(target, link));
     QVERIFY(v.open(link));
     QCOMPARE(v.state.romSize, 2048);
-    QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("font-link"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), titlePrefix + QStringLiteral("font-link"));
 }
 
 void TestRom::unopenableFiles_data() {
@@ -322,7 +324,7 @@ void TestRom::unopenableFiles() {
     compareSnapshots(Snapshot::of(v), before);
     // The viewer goes on: the next good file loads.
     v.load(ViewerFixture::patternRom(2048), QStringLiteral("next.bin"));
-    QCOMPARE(v.platform.windowTitle(mainWindow), titlePrefix + QStringLiteral("next.bin"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), titlePrefix + QStringLiteral("next.bin"));
 }
 
 void TestRom::cancelChangesNothing() {
@@ -352,23 +354,23 @@ void TestRom::successfulOpenSwitches() {
     v.dialogs->colourAnswers.push_back(Colour{200, 100, 50});
     v.command(CmdGridColour);
     QCOMPARE(v.state.gridColour, (Colour{200, 100, 50}));
-    QVERIFY(v.platform.menuTicked(CmdFlipVertical));
-    QVERIFY(v.platform.menuTicked(CmdFlipHorizontal));
+    QVERIFY(probe::menuTicked(v.platform, CmdFlipVertical));
+    QVERIFY(probe::menuTicked(v.platform, CmdFlipHorizontal));
 
     const QByteArray bytes = ViewerFixture::randomRom(8192, 99);
     QVERIFY(v.open(v.writeFile(QStringLiteral("second.rom"), bytes)));
     QCOMPARE(v.state.mirrorBits, 0);
     QCOMPARE(v.state.mirrorRows, 0);
-    QVERIFY(!v.platform.menuTicked(CmdFlipVertical));
-    QVERIFY(!v.platform.menuTicked(CmdFlipHorizontal));
+    QVERIFY(!probe::menuTicked(v.platform, CmdFlipVertical));
+    QVERIFY(!probe::menuTicked(v.platform, CmdFlipHorizontal));
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
     QCOMPARE(v.state.zoom, 1);
-    QVERIFY(v.platform.menuTicked(CmdZoom1));
+    QVERIFY(probe::menuTicked(v.platform, CmdZoom1));
     QCOMPARE(v.state.gridOn, 1);
-    QCOMPARE(v.platform.menuText(CmdGridToggle), QStringLiteral("Off"));
+    QCOMPARE(probe::menuText(v.platform, CmdGridToggle), QStringLiteral("Off"));
     QCOMPARE(v.state.background, backgroundBlack);
-    QVERIFY(v.platform.menuTicked(CmdBackgroundBlack));
+    QVERIFY(probe::menuTicked(v.platform, CmdBackgroundBlack));
     QCOMPARE(v.state.gridColour, (Colour{200, 100, 50}));
 
     const auto rom =
@@ -396,7 +398,7 @@ void TestRom::namesShownLiterally() {
     ViewerFixture v;
     QVERIFY(v.open(v.writeFile(name, ViewerFixture::patternRom(256))));
     const QString title = titlePrefix + name;
-    QCOMPARE(v.platform.windowTitle(mainWindow), title);
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), title);
     QWidget* main = v.platform.widget(mainWindow);
     QVERIFY(main->windowHandle());
     QCOMPARE(main->windowHandle()->title(), title);
@@ -472,8 +474,8 @@ void TestRom::loadsFromAnOffset() {
     QCOMPARE(
         QByteArray(reinterpret_cast<const char*>(v.state.romData.data()), qsizetype(v.state.romData.size())),
         file.mid(std::min<qint64>(offset, file.size()), romSize));
-    QVERIFY(v.platform.menuEnabled(CmdCopyAll));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(probe::menuEnabled(v.platform, CmdCopyAll));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
 }
 
 // A font 4 GiB into a sparse 5 GiB file: the bytes there, and only a bounded read of them.

@@ -1,5 +1,6 @@
 // Home and End in the main window: Home and Ctrl+Home go to the top, End and Ctrl+End to the last
 // position, the one the wheel's turns down end on; the inspector's window does not take them.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -19,11 +20,11 @@ constexpr int longRom = 65536;
 
 // The position the scroller comes to rest at when the wheel over the sheet turns down until it stops.
 int wheelBottom(Platform& platform) {
-    QWidget* view = platform.imageView(sheetView);
+    QWidget* view = probe::imageView(platform, sheetView);
     int last = -1;
     while (platform.verticalPosition() != last) {
         last = platform.verticalPosition();
-        platform.handleWheel(view, -120, Qt::NoModifier);
+        probe::handleWheel(view, -120, Qt::NoModifier);
     }
     return last;
 }
@@ -80,7 +81,7 @@ void TestScrollKeys::keyFromTheMiddle() {
     v.arrange(zoom, gridOn, 0);
     const int bottom = wheelBottom(v.platform);
     // The last position shows the sheet's last pixel row at the bottom of the view.
-    QCOMPARE(bottom, v.platform.innerHeight() - v.platform.scroller()->viewport()->height());
+    QCOMPARE(bottom, v.platform.innerHeight() - probe::scroller(v.platform)->viewport()->height());
     const int middle = bottom / 2 + 3;
     v.platform.setVerticalPosition(middle);
     QCOMPARE(v.platform.verticalPosition(), middle);
@@ -105,8 +106,8 @@ void TestScrollKeys::anyFocusInTheMainWindow() {
     ViewerFixture v;
     QWidget* main = activeWithALongRom(v);
     QVERIFY(main);
-    if (focus == "scroller") v.platform.scroller()->setFocus();
-    else if (focus == "menuBar") v.platform.menuBar()->setFocus();
+    if (focus == "scroller") probe::scroller(v.platform)->setFocus();
+    else if (focus == "menuBar") probe::menuBar(v.platform)->setFocus();
     else if (QWidget* current = main->focusWidget()) current->clearFocus();
     const int bottom = wheelBottom(v.platform);
     v.platform.setVerticalPosition(bottom / 2);
@@ -148,11 +149,11 @@ void TestScrollKeys::stepsOfTheScroller() {
     ViewerFixture v;
     QWidget* main = activeWithALongRom(v);
     QVERIFY(main);
-    QCOMPARE(main->focusWidget(), static_cast<QWidget*>(v.platform.scroller()));
+    QCOMPARE(main->focusWidget(), static_cast<QWidget*>(probe::scroller(v.platform)));
     const int middle = wheelBottom(v.platform) / 2;
     v.platform.setVerticalPosition(middle);
     QVERIFY(pressIn(main, key));
-    const int view = v.platform.scroller()->viewport()->height();
+    const int view = probe::scroller(v.platform)->viewport()->height();
     QCOMPARE(v.platform.verticalPosition(), middle + rows * v.platform.scrollStep() + views * view);
 }
 

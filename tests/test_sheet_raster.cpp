@@ -4,6 +4,7 @@
 #include "console_fonts.h"
 #include "geometry_model.h"
 #include "pixel_model.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -463,18 +464,18 @@ void TestSheetRaster::layout() {
     QCoreApplication::processEvents();
     QCOMPARE(p.innerSize(mainWindow), QSize(scroller.width(), scroller.height() + bar));
     QCOMPARE(p.frameGeometry(mainWindow).topLeft(), corner);
-    QCOMPARE(p.scrollerSize(), scroller);
-    QCOMPARE(p.scroller()->mapTo(p.widget(mainWindow), QPoint(0, 0)), QPoint(0, bar));
-    QCOMPARE(QSize(p.innerWidth(), p.innerHeight()), image);
+    QCOMPARE(probe::scrollerSize(p), scroller);
+    QCOMPARE(probe::scroller(p)->mapTo(p.widget(mainWindow), QPoint(0, 0)), QPoint(0, bar));
+    QCOMPARE(QSize(probe::innerWidth(p), p.innerHeight()), image);
     QCOMPARE(QSize(p.images.width(sheetImage), p.images.height(sheetImage)), image);
-    QCOMPARE(p.imageView(sheetView)->size(), image);
-    QCOMPARE(p.imageView(sheetView)->image(), p.images.handle(sheetImage));
-    QCOMPARE(p.maxVerticalPosition(), maxScroll);
+    QCOMPARE(probe::imageView(p, sheetView)->size(), image);
+    QCOMPARE(probe::imageView(p, sheetView)->image(), p.images.handle(sheetImage));
+    QCOMPARE(probe::maxVerticalPosition(p), maxScroll);
     QCOMPARE(maxScrollFor(romBytes / 32, zoom, gridOn, glyphHeight), maxScroll);
     QCOMPARE(p.scrollStep(), (glyphHeight + gridOn) * zoom);
     // The bar appears only while the sheet is taller than the view, and the sheet fits beside it.
-    QCOMPARE(p.scroller()->verticalScrollBar()->isVisible(), maxScroll > 0);
-    QVERIFY(!p.scroller()->horizontalScrollBar()->isVisible());
+    QCOMPARE(probe::scroller(p)->verticalScrollBar()->isVisible(), maxScroll > 0);
+    QVERIFY(!probe::scroller(p)->horizontalScrollBar()->isVisible());
 
     // A redraw keeps the scroll position; the scroller clamps what it is given.
     p.setVerticalPosition(maxScroll / 2);

@@ -1,5 +1,6 @@
 // The shell: the menu bar as built on the real QMenuBar, the state and the windows right after start-up,
 // the About box, the ways out of the loop, what the loop ignores, and shutdown.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "app/menu_table.h"
@@ -94,7 +95,7 @@ class TestShell : public QObject {
 
 void TestShell::menuOutline() {
     ViewerFixture v;
-    QMenuBar* bar = v.platform.menuBar();
+    QMenuBar* bar = probe::menuBar(v.platform);
     QVERIFY(bar);
     QCOMPARE(bar->parentWidget(), v.platform.widget(mainWindow));
     QVERIFY(!bar->isNativeMenuBar());
@@ -184,9 +185,9 @@ void TestShell::menuItems() {
     QFETCH(bool, tickable);
     QFETCH(bool, ticked);
     ViewerFixture v;
-    QAction* action = v.platform.menuAction(id);
+    QAction* action = probe::menuAction(v.platform, id);
     QVERIFY(action);
-    const QList<ShownEntry> shown = shownMenu(v.platform.menuBar());
+    const QList<ShownEntry> shown = shownMenu(probe::menuBar(v.platform));
     const auto it = std::find_if(shown.begin(), shown.end(),
                                  [action](const ShownEntry& e) { return e.action == action; });
     QVERIFY2(it != shown.end(), "the command's action is not in the menu bar");
@@ -195,9 +196,9 @@ void TestShell::menuItems() {
     QCOMPARE(it->enabled, enabled);
     QCOMPARE(it->checked, ticked);
     if (tickable) QVERIFY(it->checkable);
-    QCOMPARE(v.platform.menuEnabled(id), enabled);
-    QCOMPARE(v.platform.menuTicked(id), ticked);
-    QCOMPARE(v.platform.menuText(id), text);
+    QCOMPARE(probe::menuEnabled(v.platform, id), enabled);
+    QCOMPARE(probe::menuTicked(v.platform, id), ticked);
+    QCOMPARE(probe::menuText(v.platform, id), text);
 }
 
 void TestShell::menuTableMatchesTheBar_data() {
@@ -213,7 +214,7 @@ void TestShell::menuTableMatchesTheBar() {
     QFETCH(bool, loaded);
     ViewerFixture v;
     if (loaded) v.load(ViewerFixture::patternRom(2048));
-    const QList<ShownEntry> shown = shownMenu(v.platform.menuBar());
+    const QList<ShownEntry> shown = shownMenu(probe::menuBar(v.platform));
     int next = 0;
     QList<int> ids;
     for (const MenuEntry& e : menuTable()) {
@@ -228,30 +229,30 @@ void TestShell::menuTableMatchesTheBar() {
         ids << e.commandId;
         QVERIFY(e.handler);
         QCOMPARE(menuEntry(e.commandId), &e);
-        QCOMPARE(bar.action, v.platform.menuAction(e.commandId));
+        QCOMPARE(bar.action, probe::menuAction(v.platform, e.commandId));
         const bool needsRom = e.commandId >= CmdCopyAll && e.commandId <= CmdGridColour;
         const bool enabled = loaded && needsRom ? e.commandId != CmdCopyCharacter : e.enabled;
         QVERIFY2(bar.enabled == enabled, qPrintable(e.text));
         QVERIFY2(bar.checkable == e.tickable, qPrintable(e.text));
         QVERIFY2(bar.checked == e.ticked, qPrintable(e.text));
-        QCOMPARE(v.platform.menuEnabled(e.commandId), enabled);
-        QCOMPARE(v.platform.menuTicked(e.commandId), e.ticked);
-        QCOMPARE(v.platform.menuText(e.commandId), e.text);
+        QCOMPARE(probe::menuEnabled(v.platform, e.commandId), enabled);
+        QCOMPARE(probe::menuTicked(v.platform, e.commandId), e.ticked);
+        QCOMPARE(probe::menuText(v.platform, e.commandId), e.text);
     }
     QCOMPARE(next, shown.size());
     QList<int> all;
     for (int id = CmdOpen; id <= CmdAbout; ++id) all << id;
     QCOMPARE(ids, all);
     // The ticks the table starts with name the state's own values.
-    QCOMPARE(v.platform.menuTicked(CmdBackgroundBlue), v.state.background == backgroundBlue);
-    QCOMPARE(v.platform.menuTicked(CmdBackgroundBlack), v.state.background == backgroundBlack);
-    QCOMPARE(v.platform.menuTicked(CmdZoom2), v.state.zoom == 2);
-    QCOMPARE(v.platform.menuTicked(CmdZoom1), v.state.zoom == 1);
-    QCOMPARE(v.platform.menuTicked(CmdFlipVertical), v.state.mirrorBits == 1);
-    QCOMPARE(v.platform.menuTicked(CmdFlipHorizontal), v.state.mirrorRows == 1);
+    QCOMPARE(probe::menuTicked(v.platform, CmdBackgroundBlue), v.state.background == backgroundBlue);
+    QCOMPARE(probe::menuTicked(v.platform, CmdBackgroundBlack), v.state.background == backgroundBlack);
+    QCOMPARE(probe::menuTicked(v.platform, CmdZoom2), v.state.zoom == 2);
+    QCOMPARE(probe::menuTicked(v.platform, CmdZoom1), v.state.zoom == 1);
+    QCOMPARE(probe::menuTicked(v.platform, CmdFlipVertical), v.state.mirrorBits == 1);
+    QCOMPARE(probe::menuTicked(v.platform, CmdFlipHorizontal), v.state.mirrorRows == 1);
     // No action answers to a number outside the table, and the table has no item for one.
-    QVERIFY(!v.platform.menuAction(-1));
-    QVERIFY(!v.platform.menuAction(CmdAbout + 1));
+    QVERIFY(!probe::menuAction(v.platform, -1));
+    QVERIFY(!probe::menuAction(v.platform, CmdAbout + 1));
     QVERIFY(!menuEntry(-1));
     QVERIFY(!menuEntry(CmdAbout + 1));
 }
@@ -259,8 +260,8 @@ void TestShell::menuTableMatchesTheBar() {
 void TestShell::disabledItemsCannotBeChosen() {
     ViewerFixture v;
     for (int id = CmdCopyAll; id <= CmdGridColour; ++id) {
-        v.platform.menuAction(id)->trigger();
-        QVERIFY2(!v.platform.hasEvent(), qPrintable(v.platform.menuText(id)));
+        probe::menuAction(v.platform, id)->trigger();
+        QVERIFY2(!probe::hasEvent(v.platform), qPrintable(probe::menuText(v.platform, id)));
     }
     QCOMPARE(v.state.zoom, 2);
     QCOMPARE(v.state.gridOn, 0);
@@ -285,7 +286,7 @@ void TestShell::startUpState() {
     QCOMPARE(s.savedScrollY, 0);
     QCOMPARE(s.quitRequested, 0);
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.hasEvent());
+    QVERIFY(!probe::hasEvent(v.platform));
 }
 
 void TestShell::startUpWindows() {
@@ -296,7 +297,7 @@ void TestShell::startUpWindows() {
     QVERIFY(main->isVisible());
     const int bar = p.menuBarHeight();
     QVERIFY(bar > 0);
-    QCOMPARE(p.menuBar()->height(), bar);
+    QCOMPARE(probe::menuBar(p)->height(), bar);
     QCOMPARE(p.innerSize(mainWindow), QSize(530, 128 + bar));
     // Fixed size, a close box and no minimise or maximise box.
     QCOMPARE(main->minimumSize(), main->maximumSize());
@@ -305,7 +306,7 @@ void TestShell::startUpWindows() {
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
 
-    QCOMPARE(p.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82"));
+    QCOMPARE(probe::windowTitle(p, mainWindow), QStringLiteral("Chargaze V1.82"));
     QVERIFY(main->windowHandle());
     QCOMPARE(main->windowHandle()->title(), QStringLiteral("Chargaze V1.82"));
 
@@ -315,20 +316,20 @@ void TestShell::startUpWindows() {
     QCOMPARE(p.frameGeometry(mainWindow).topLeft(), corner);
 
     // Under the menu bar exactly the scroller: 530 x 128 at the client area's top-left.
-    QScrollArea* scroller = p.scroller();
+    QScrollArea* scroller = probe::scroller(p);
     QVERIFY(scroller);
-    QCOMPARE(p.scrollerSize(), QSize(530, 128));
+    QCOMPARE(probe::scrollerSize(p), QSize(530, 128));
     QCOMPARE(scroller->mapTo(main, QPoint(0, 0)), QPoint(0, bar));
     QCOMPARE(scroller->frameShape(), QFrame::NoFrame);
-    QCOMPARE(p.innerWidth(), 512);
+    QCOMPARE(probe::innerWidth(p), 512);
     QCOMPARE(p.innerHeight(), 128);
     QCOMPARE(p.scrollStep(), 16);
     QCOMPARE(p.verticalPosition(), 0);
-    QCOMPARE(p.maxVerticalPosition(), 0);
+    QCOMPARE(probe::maxVerticalPosition(p), 0);
     QVERIFY(!scroller->verticalScrollBar()->isVisible());
     QVERIFY(!scroller->horizontalScrollBar()->isVisible());
 
-    ImageView* view = p.imageView(sheetView);
+    ImageView* view = probe::imageView(p, sheetView);
     QVERIFY(view);
     QCOMPARE(view->geometry(), QRect(0, 0, 512, 128));
     QCOMPARE(view->image(), p.images.handle(sheetImage));
@@ -344,7 +345,7 @@ void TestShell::startUpImages() {
     QVERIFY(allBlack(glyph));
     QVERIFY(!v.platform.images.exists(clipImage));
     // What the view paints is the black sheet.
-    QWidget* view = v.platform.imageView(sheetView);
+    QWidget* view = probe::imageView(v.platform, sheetView);
     const QImage painted = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(painted.size(), QSize(512, 128));
     QVERIFY(allBlack(painted));
@@ -365,7 +366,7 @@ void TestShell::aboutBox() {
     QCOMPARE(v.dialogs->messages[0].title, QStringLiteral("About"));
     QCOMPARE(v.dialogs->messages[0].text, aboutText());
     QCOMPARE(v.state.quitRequested, 0);
-    QCOMPARE(v.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), QStringLiteral("Chargaze V1.82"));
 }
 
 void TestShell::exitEndsTheLoop_data() {
@@ -388,12 +389,12 @@ void TestShell::exitEndsTheLoop() {
         QVERIFY(v.platform.windowExists(inspectorWindow));
     }
     if (closeBox) QVERIFY(!v.platform.widget(mainWindow)->close());
-    else v.platform.menuAction(CmdExit)->trigger();
-    v.platform.postEvent(MenuEvent{CmdAbout});
+    else probe::menuAction(v.platform, CmdExit)->trigger();
+    probe::postEvent(v.platform, MenuEvent{CmdAbout});
     runEventLoop(v.state, v.platform);
     QCOMPARE(v.state.quitRequested, 1);
     QVERIFY(v.dialogs->messages.empty());
-    QVERIFY(v.platform.hasEvent());
+    QVERIFY(probe::hasEvent(v.platform));
     shutDown(v.state, v.platform);
     QVERIFY(!v.platform.windowExists(mainWindow));
     QVERIFY(!v.platform.windowExists(inspectorWindow));
@@ -407,7 +408,7 @@ void TestShell::mainCloseBoxOnlyReports() {
     QVERIFY(!close.isAccepted());
     QVERIFY(main->isVisible());
     QVERIFY(v.platform.windowExists(mainWindow));
-    const std::optional<Event> event = v.platform.takeEvent();
+    const std::optional<Event> event = probe::takeEvent(v.platform);
     QVERIFY(event);
     QVERIFY(std::holds_alternative<CloseEvent>(*event));
     QCOMPARE(std::get<CloseEvent>(*event).window, int(mainWindow));
@@ -421,12 +422,12 @@ void TestShell::inspectorCloseBoxClosesOnlyIt() {
     v.load(ViewerFixture::patternRom(4096));
     v.click(20, 20);
     QVERIFY(v.platform.windowExists(inspectorWindow));
-    QVERIFY(v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(probe::menuEnabled(v.platform, CmdCopyCharacter));
     QVERIFY(!v.platform.widget(inspectorWindow)->close());
     QVERIFY(v.platform.windowExists(inspectorWindow));
     v.handleEvents();
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
     QCOMPARE(v.state.quitRequested, 0);
     QVERIFY(v.platform.widget(mainWindow)->isVisible());
 }
@@ -436,20 +437,20 @@ void TestShell::ignoredEvents() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
     const QImage sheet = v.sheet();
-    v.platform.postEvent(MenuEvent{CmdAbout + 1});
-    v.platform.postEvent(MenuEvent{-1});
-    v.platform.postEvent(MenuEvent{1000});
-    v.platform.postEvent(GadgetEvent{0, 40, 40});
-    v.platform.postEvent(GadgetEvent{glyphView, 40, 40});
-    v.platform.postEvent(CloseEvent{7});
+    probe::postEvent(v.platform, MenuEvent{CmdAbout + 1});
+    probe::postEvent(v.platform, MenuEvent{-1});
+    probe::postEvent(v.platform, MenuEvent{1000});
+    probe::postEvent(v.platform, GadgetEvent{0, 40, 40});
+    probe::postEvent(v.platform, GadgetEvent{glyphView, 40, 40});
+    probe::postEvent(v.platform, CloseEvent{7});
     v.handleEvents();
     // A right click and a double click on the sheet are not reported at all.
-    ImageView* view = v.platform.imageView(sheetView);
+    ImageView* view = probe::imageView(v.platform, sheetView);
     QVERIFY(view);
     QTest::mouseClick(view, Qt::RightButton, {}, QPoint(40, 40));
     QTest::mouseDClick(view, Qt::RightButton, {}, QPoint(40, 40));
     QTest::mousePress(view, Qt::MiddleButton, {}, QPoint(40, 40));
-    QVERIFY(!v.platform.hasEvent());
+    QVERIFY(!probe::hasEvent(v.platform));
     QVERIFY(!v.platform.windowExists(inspectorWindow));
     QCOMPARE(v.state.pickX, 0);
     QCOMPARE(v.state.pickY, 0);
@@ -460,7 +461,7 @@ void TestShell::ignoredEvents() {
     QCOMPARE(v.state.background, backgroundBlue);
     // The same view does report a left press.
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(40, 40));
-    const std::optional<Event> left = v.platform.takeEvent();
+    const std::optional<Event> left = probe::takeEvent(v.platform);
     QVERIFY(left && std::holds_alternative<GadgetEvent>(*left));
     QCOMPARE(std::get<GadgetEvent>(*left).gadget, int(sheetView));
 }
@@ -479,10 +480,10 @@ void TestShell::clicksIgnoredWithoutGlyphRows() {
     QCOMPARE(v.state.plainHeight, 0);
     for (const QPoint at : {QPoint(0, 0), QPoint(40, 40), QPoint(500, 120)}) v.click(at.x(), at.y());
     // A real press on the view takes the same way.
-    QTest::mouseClick(v.platform.imageView(sheetView), Qt::LeftButton, {}, QPoint(3, 0));
+    QTest::mouseClick(probe::imageView(v.platform, sheetView), Qt::LeftButton, {}, QPoint(3, 0));
     v.handleEvents();
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
     QCOMPARE(v.state.pickX, 0);
     QCOMPARE(v.state.pickY, 0);
 }
@@ -499,8 +500,8 @@ void TestShell::shutDownReleasesEverything() {
         QVERIFY(!v.platform.images.exists(id));
     QVERIFY(!v.platform.windowExists(mainWindow));
     QVERIFY(!v.platform.windowExists(inspectorWindow));
-    QVERIFY(!v.platform.menuBar());
-    QVERIFY(!v.platform.scroller());
+    QVERIFY(!probe::menuBar(v.platform));
+    QVERIFY(!probe::scroller(v.platform));
     // Handlers that run on what is gone do nothing (the fixture shuts down once more at its end).
     v.platform.setMenuEnabled(CmdOpen, false);
     v.platform.setVerticalPosition(10);

@@ -3,6 +3,7 @@
 // that ties the state, the menu, the windows and the pictures together checked after each event.
 // CHARGAZE_SOAK_EVENTS and CHARGAZE_SOAK_SEED choose the run; a failure prints the events that led to it.
 // A second test loads a thousand files in a row and checks that the live heap does not grow with them.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/geometry.h"
@@ -164,9 +165,9 @@ class Soak {
                 return QStringLiteral("a left click on the sheet did not open the inspector");
             break;
         case Kind::Wheel: {
-            QWidget* targets[] = {p.scroller() ? p.scroller()->viewport() : nullptr,
-                                  static_cast<QWidget*>(p.menuBar()), p.widget(mainWindow)};
-            if (QWidget* target = targets[e.a]) p.handleWheel(target, e.b, Qt::NoModifier);
+            QWidget* targets[] = {probe::scroller(p) ? probe::scroller(p)->viewport() : nullptr,
+                                  static_cast<QWidget*>(probe::menuBar(p)), p.widget(mainWindow)};
+            if (QWidget* target = targets[e.a]) probe::handleWheel(target, e.b, Qt::NoModifier);
             break;
         }
         case Kind::Drag: p.setVerticalPosition(e.a); break;
@@ -196,7 +197,7 @@ class Soak {
 
     QString checkCopy(const ViewerState& s, const Platform& p, int command, QSize before) {
         QSize want;
-        if (command == CmdCopyAll && p.menuEnabled(CmdCopyAll) && s.sheetHeight > 0)
+        if (command == CmdCopyAll && probe::menuEnabled(p, CmdCopyAll) && s.sheetHeight > 0)
             want = QSize(s.sheetWidth * s.zoom, s.sheetHeight * s.zoom);
         else if (command == CmdCopyWindow && loaded_) want = QSize(viewWidth(s), viewHeight(s));
         else if (command == CmdCopyCharacter && inspectorOpen(p)) want = QSize(128, 128);
@@ -243,20 +244,20 @@ class Soak {
                               {CmdFlipVertical, s.mirrorBits == 1},
                               {CmdFlipHorizontal, s.mirrorRows == 1}};
         for (const Tick& t : ticks)
-            if (p.menuTicked(t.id) != t.want)
+            if (probe::menuTicked(p, t.id) != t.want)
                 return QStringLiteral("tick of command %1 is %2").arg(t.id).arg(!t.want);
-        if (p.menuText(CmdGridToggle) != (s.gridOn ? QStringLiteral("Off") : QStringLiteral("On")))
+        if (probe::menuText(p, CmdGridToggle) != (s.gridOn ? QStringLiteral("Off") : QStringLiteral("On")))
             return QStringLiteral("grid item reads \"%1\" with gridOn %2")
-                .arg(p.menuText(CmdGridToggle))
+                .arg(probe::menuText(p, CmdGridToggle))
                 .arg(s.gridOn);
         const bool open = p.windowExists(inspectorWindow);
-        if (p.menuEnabled(CmdCopyCharacter) != open)
+        if (probe::menuEnabled(p, CmdCopyCharacter) != open)
             return QStringLiteral("Copy character enabled %1, inspector open %2").arg(!open).arg(open);
         for (int id = CmdCopyAll; id <= CmdGridColour; ++id)
-            if (id != CmdCopyCharacter && p.menuEnabled(id) != (loaded_ != nullptr))
-                return QStringLiteral("command %1 enabled %2").arg(id).arg(p.menuEnabled(id));
+            if (id != CmdCopyCharacter && probe::menuEnabled(p, id) != (loaded_ != nullptr))
+                return QStringLiteral("command %1 enabled %2").arg(id).arg(probe::menuEnabled(p, id));
         for (int id : {CmdOpen, CmdExit, CmdAbout})
-            if (!p.menuEnabled(id)) return QStringLiteral("command %1 disabled").arg(id);
+            if (!probe::menuEnabled(p, id)) return QStringLiteral("command %1 disabled").arg(id);
         const QString title = loaded_ ? programTitle + QStringLiteral(" - ") + loaded_->name : programTitle;
         if (p.widget(mainWindow)->windowTitle() != title)
             return QStringLiteral("title \"%1\"").arg(p.widget(mainWindow)->windowTitle());
@@ -275,14 +276,14 @@ class Soak {
         const int innerH = loaded_ ? (plain + (plain / 8 + 1) * g) * z : 128;
         if (loaded_ && (s.sheetWidth != 256 + 33 * g || s.sheetHeight != plain + (plain / 8 + 1) * g))
             return QStringLiteral("sheet %1x%2").arg(s.sheetWidth).arg(s.sheetHeight);
-        const QSize window = p.innerSize(mainWindow), scroller = p.scrollerSize();
+        const QSize window = p.innerSize(mainWindow), scroller = probe::scrollerSize(p);
         if (window != QSize(scrollerW, viewH + p.menuBarHeight()))
             return QStringLiteral("main window %1x%2").arg(window.width()).arg(window.height());
         if (scroller != QSize(scrollerW, viewH))
             return QStringLiteral("scroller %1x%2").arg(scroller.width()).arg(scroller.height());
-        if (p.innerWidth() != innerW || p.innerHeight() != innerH)
+        if (probe::innerWidth(p) != innerW || p.innerHeight() != innerH)
             return QStringLiteral("inner %1x%2, expected %3x%4")
-                .arg(p.innerWidth())
+                .arg(probe::innerWidth(p))
                 .arg(p.innerHeight())
                 .arg(innerW)
                 .arg(innerH);
@@ -291,14 +292,14 @@ class Soak {
                 .arg(p.images.width(sheetImage))
                 .arg(p.images.height(sheetImage));
         // A sheet without pixel rows (fewer than 32 bytes, no grid) shows an empty view of either width.
-        const ImageView* view = p.imageView(sheetView);
+        const ImageView* view = probe::imageView(p, sheetView);
         if (!view || (innerH > 0 ? view->size() != QSize(innerW, innerH) : !view->size().isEmpty()))
             return QStringLiteral("sheet view %1x%2")
                 .arg(view ? view->width() : -1)
                 .arg(view ? view->height() : -1);
         if (p.scrollStep() != (8 + g) * z && loaded_)
             return QStringLiteral("scroll step %1").arg(p.scrollStep());
-        const int viewport = p.scroller()->viewport()->height();
+        const int viewport = probe::scroller(p)->viewport()->height();
         const int pos = p.verticalPosition();
         if (pos < 0 || pos > std::max(0, innerH - viewport) || pos > std::max(0, innerH - viewH))
             return QStringLiteral("scroll position %1, inner %2, viewport %3")
@@ -316,9 +317,9 @@ class Soak {
         char range[48];
         std::snprintf(range, sizeof range, "0x%05X - 0x%05X\nglyph %d", unsigned(offset),
                       unsigned(offset + 7), offset / 8);
-        if (p.statusText(inspectorStatus) != QLatin1String(range))
+        if (probe::statusText(p, inspectorStatus) != QLatin1String(range))
             return QStringLiteral("inspector reads \"%1\", pick names %2")
-                .arg(p.statusText(inspectorStatus), QLatin1String(range));
+                .arg(probe::statusText(p, inspectorStatus), QLatin1String(range));
         // The picture is the picked glyph's square of the sheet on view, each pixel a 16 x 16 block.
         const QImage* glyph = p.images.handle(glyphImage);
         const QImage* sheet = p.images.handle(sheetImage);
@@ -362,7 +363,7 @@ SoakEvent nextEvent(Random& r, const Platform& p, int fileCount) {
         e.kind = Kind::Menu;
         e.a = r.below(20) == 0 ? r.between(-2, 16) : r.below(14);
         // Disabled items cannot be chosen; a real menu never delivers them.
-        if (e.a >= 0 && e.a <= CmdAbout && !p.menuEnabled(e.a)) e.a = r.below(2) ? CmdAbout : CmdOpen;
+        if (e.a >= 0 && e.a <= CmdAbout && !probe::menuEnabled(p, e.a)) e.a = r.below(2) ? CmdAbout : CmdOpen;
         e.b = r.below(int(colourAnswers.size()));
     } else if (roll < 46) {
         e.kind = Kind::Open;
@@ -437,7 +438,7 @@ class SoakTest : public QObject {
         for (int i = 0; i < count && failure.isEmpty(); ++i) {
             history.push_back(nextEvent(random, platform, int(files.size())));
             failure = soak.apply(state, platform, history.back());
-            platform.discardEvents();
+            probe::discardEvents(platform);
         }
         const Soak::Counts& n = soak.counts();
         qInfo("soak: %d loads, %d failed opens, %d cancels, %d inspector openings, %d copies checked",

@@ -1,6 +1,7 @@
 // --watch: the shown file reloads when it changes on disk, keeping the display options, the scroll position
 // and the inspector; a file that goes away keeps the last good sheet until it comes back.
 #include "hostile_files.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/failure_injection.h"
@@ -40,17 +41,18 @@ void compareWithFreshViewer(ViewerFixture& watched, const QByteArray& lastBytes)
     QCOMPARE(watched.sheet(), fresh.sheet());
     QCOMPARE(watched.platform.verticalPosition(), fresh.platform.verticalPosition());
     QCOMPARE(watched.image(glyphImage), fresh.image(glyphImage));
-    QCOMPARE(watched.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
+    QCOMPARE(probe::statusText(watched.platform, inspectorStatus),
+             probe::statusText(fresh.platform, inspectorStatus));
     QCOMPARE(watched.state.gridOn, 1);
     QCOMPARE(watched.state.zoom, 1);
-    QVERIFY(watched.platform.menuTicked(CmdFlipVertical));
-    QVERIFY(watched.platform.menuTicked(CmdBackgroundBlack));
+    QVERIFY(probe::menuTicked(watched.platform, CmdFlipVertical));
+    QVERIFY(probe::menuTicked(watched.platform, CmdBackgroundBlack));
     QVERIFY(watched.dialogs->messages.empty());
 }
 
 // Handles the change the watch reports; the test fails when none comes.
 void takeChange(ViewerFixture& f) {
-    QVERIFY2(QTest::qWaitFor([&] { return f.platform.hasEvent(); }, 5000), "no change was reported");
+    QVERIFY2(QTest::qWaitFor([&] { return probe::hasEvent(f.platform); }, 5000), "no change was reported");
     f.handleEvents();
 }
 
@@ -81,12 +83,12 @@ class TestWatch : public QObject {
         ViewerFixture& f = *w.viewer;
         const QString& path = w.path;
         setUpView(f);
-        const QString title = f.platform.windowTitle(mainWindow);
+        const QString title = probe::windowTitle(f.platform, mainWindow);
         QByteArray last;
         for (int i = 0; i < 10; ++i) QVERIFY(overwrite(path, last = ViewerFixture::randomRom(romBytes, i)));
         takeChange(f);
         compareWithFreshViewer(f, last);
-        QCOMPARE(f.platform.windowTitle(mainWindow), title);
+        QCOMPARE(probe::windowTitle(f.platform, mainWindow), title);
     }
 
     void replacedByRenameShowsTheNewFile() {
@@ -143,7 +145,7 @@ class TestWatch : public QObject {
         WatchedViewer w;
         ViewerFixture& f = *w.viewer;
         const QString& path = w.path;
-        f.arrange(2, 0, f.platform.maxVerticalPosition());
+        f.arrange(2, 0, probe::maxVerticalPosition(f.platform));
         f.click(3, f.platform.verticalPosition() + 7 * 16 + 3);
         QVERIFY(inspectorOpenIn(f));
 
@@ -155,10 +157,10 @@ class TestWatch : public QObject {
         ViewerFixture fresh;
         fresh.load(shorter);
         QCOMPARE(f.sheet(), fresh.sheet());
-        QCOMPARE(f.platform.verticalPosition(), f.platform.maxVerticalPosition());
+        QCOMPARE(f.platform.verticalPosition(), probe::maxVerticalPosition(f.platform));
         QVERIFY(f.platform.verticalPosition() > 0);
         QCOMPARE(inspectorOpenIn(f), inspectorStays);
-        QCOMPARE(f.platform.menuEnabled(CmdCopyCharacter), inspectorStays);
+        QCOMPARE(probe::menuEnabled(f.platform, CmdCopyCharacter), inspectorStays);
     }
 
     // A file opened from an offset reloads from that offset.
@@ -177,7 +179,8 @@ class TestWatch : public QObject {
         ViewerFixture fresh;
         fresh.load(changed.mid(offset));
         QCOMPARE(f.sheet(), fresh.sheet());
-        QCOMPARE(f.platform.windowTitle(mainWindow), programTitle + QStringLiteral(" - font.rom @ 0x1A5"));
+        QCOMPARE(probe::windowTitle(f.platform, mainWindow),
+                 programTitle + QStringLiteral(" - font.rom @ 0x1A5"));
     }
 
     // Started on a file that is not there yet: no "Error" box, an empty window, and the file shown in the
@@ -189,13 +192,13 @@ class TestWatch : public QObject {
         commandLine.display.gridOn = 1;
         ViewerFixture f(commandLine);
         QVERIFY(f.dialogs->messages.empty());
-        QCOMPARE(f.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82"));
+        QCOMPARE(probe::windowTitle(f.platform, mainWindow), QStringLiteral("Chargaze V1.82"));
         QCOMPARE(f.platform.watchedFile(), path);
 
         const QByteArray bytes = ViewerFixture::patternRom(romBytes, 4);
         QVERIFY(overwrite(path, bytes));
         takeChange(f);
-        QCOMPARE(f.platform.windowTitle(mainWindow), QStringLiteral("Chargaze V1.82 - later.rom"));
+        QCOMPARE(probe::windowTitle(f.platform, mainWindow), QStringLiteral("Chargaze V1.82 - later.rom"));
         ViewerFixture fresh;
         fresh.load(bytes);
         fresh.command(CmdGridToggle);

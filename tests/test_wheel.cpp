@@ -1,5 +1,6 @@
 // The wheel: the main window's hook moves whole character rows and ignores what would leave the sheet;
 // over the scroller a notch is one step, clamped at the top; Qt's own three-steps-a-notch never adds.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -181,34 +182,34 @@ void TestWheel::scrollerPath() {
     if (gridOn) v.command(CmdGridToggle);
     settle();
     v.platform.setVerticalPosition(start);
-    QWidget* widget = target == "viewport" ? v.platform.scroller()->viewport()
+    QWidget* widget = target == "viewport" ? probe::scroller(v.platform)->viewport()
                       : target == "scrollBar"
-                          ? static_cast<QWidget*>(v.platform.scroller()->verticalScrollBar())
-                          : v.platform.imageView(sheetView);
+                          ? static_cast<QWidget*>(probe::scroller(v.platform)->verticalScrollBar())
+                          : probe::imageView(v.platform, sheetView);
     QVERIFY(widget);
-    QVERIFY(v.platform.handleWheel(widget, delta, shift ? Qt::ShiftModifier : Qt::NoModifier));
+    QVERIFY(probe::handleWheel(widget, delta, shift ? Qt::ShiftModifier : Qt::NoModifier));
     QCOMPARE(v.platform.verticalPosition(), expected);
 }
 
 void TestWheel::touchpadPiecesMakeANotch() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
-    QWidget* view = v.platform.imageView(sheetView);
-    v.platform.handleWheel(view, -40, Qt::NoModifier);
-    v.platform.handleWheel(view, -40, Qt::NoModifier);
+    QWidget* view = probe::imageView(v.platform, sheetView);
+    probe::handleWheel(view, -40, Qt::NoModifier);
+    probe::handleWheel(view, -40, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 0);
-    v.platform.handleWheel(view, -40, Qt::NoModifier);
+    probe::handleWheel(view, -40, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 16);
     // Turning back starts afresh: two pieces up do not undo the last notch.
-    v.platform.handleWheel(view, 40, Qt::NoModifier);
-    v.platform.handleWheel(view, 40, Qt::NoModifier);
+    probe::handleWheel(view, 40, Qt::NoModifier);
+    probe::handleWheel(view, 40, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 16);
-    v.platform.handleWheel(view, 40, Qt::NoModifier);
+    probe::handleWheel(view, 40, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 0);
     // A piece left over from one direction does not cancel the first pieces of the other.
-    for (int i = 0; i < 4; ++i) v.platform.handleWheel(view, -40, Qt::NoModifier);
+    for (int i = 0; i < 4; ++i) probe::handleWheel(view, -40, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 16);
-    for (int i = 0; i < 3; ++i) v.platform.handleWheel(view, 40, Qt::NoModifier);
+    for (int i = 0; i < 3; ++i) probe::handleWheel(view, 40, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 0);
 }
 
@@ -216,16 +217,16 @@ void TestWheel::touchpadPiecesMakeANotch() {
 void TestWheel::menuBarGoesToHook() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
-    QMenuBar* bar = v.platform.menuBar();
+    QMenuBar* bar = probe::menuBar(v.platform);
     QVERIFY(bar);
     v.platform.setVerticalPosition(5);
-    v.platform.handleWheel(bar, 120, Qt::NoModifier);
+    probe::handleWheel(bar, 120, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 5);
-    v.platform.handleWheel(bar, -120, Qt::NoModifier);
+    probe::handleWheel(bar, -120, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 21);
     // The hook keeps no remainder of a partial notch.
-    v.platform.handleWheel(bar, -60, Qt::NoModifier);
-    v.platform.handleWheel(bar, -60, Qt::NoModifier);
+    probe::handleWheel(bar, -60, Qt::NoModifier);
+    probe::handleWheel(bar, -60, Qt::NoModifier);
     QCOMPARE(v.platform.verticalPosition(), 21);
 }
 
@@ -249,10 +250,10 @@ void TestWheel::realWheelEventMovesOneStep() {
     v.load(ViewerFixture::patternRom(4096));
     settle();
     v.platform.setVerticalPosition(32);
-    QWidget* widget = target == "viewport" ? v.platform.scroller()->viewport()
+    QWidget* widget = target == "viewport" ? probe::scroller(v.platform)->viewport()
                       : target == "scrollBar"
-                          ? static_cast<QWidget*>(v.platform.scroller()->verticalScrollBar())
-                          : v.platform.imageView(sheetView);
+                          ? static_cast<QWidget*>(probe::scroller(v.platform)->verticalScrollBar())
+                          : probe::imageView(v.platform, sheetView);
     QVERIFY(widget);
     const QPointF local(4, 40);
     QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,

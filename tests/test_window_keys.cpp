@@ -2,6 +2,7 @@
 // started at that offset shows (sheet, title, inspector); held keys merge their steps into one redraw; the
 // top row of the view stays; Ctrl+G refuses what is no offset; F1 lists every key; the keys answer in the
 // inspector's window too.
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "app/key_table.h"
@@ -41,12 +42,13 @@ QString writeSparse(const QTemporaryDir& dir, const QString& name, qint64 size) 
 // The two viewers show the same: sheet, title, and the inspector on the cell at (x, y) of the sheet.
 void expectSameView(ViewerFixture& moved, ViewerFixture& fresh, Point at) {
     QCOMPARE(moved.state.romOffset, fresh.state.romOffset);
-    QCOMPARE(moved.platform.windowTitle(mainWindow), fresh.platform.windowTitle(mainWindow));
+    QCOMPARE(probe::windowTitle(moved.platform, mainWindow), probe::windowTitle(fresh.platform, mainWindow));
     QCOMPARE(moved.sheet(), fresh.sheet());
     if (fresh.state.plainHeight == 0) return;
     moved.click(at.x, at.y);
     fresh.click(at.x, at.y);
-    QCOMPARE(moved.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
+    QCOMPARE(probe::statusText(moved.platform, inspectorStatus),
+             probe::statusText(fresh.platform, inspectorStatus));
     QCOMPARE(moved.image(glyphImage), fresh.image(glyphImage));
 }
 
@@ -174,7 +176,8 @@ void TestWindowKeys::layoutKeysEndAsAFreshViewer() {
     QCOMPARE(moved.state.layout, layout);
     // Drawn anew in the layout, and named in the title where it is not the plain one.
     QCOMPARE(moved.sheet() != before, !isPlainLayout(layout) || layout.height != defaultGlyphHeight);
-    QCOMPARE(moved.platform.windowTitle(mainWindow), titleForFile(QStringLiteral("file.bin"), 0x10, layout));
+    QCOMPARE(probe::windowTitle(moved.platform, mainWindow),
+             titleForFile(QStringLiteral("file.bin"), 0x10, layout));
     CommandLine started = ViewerFixture::commandLineAt(file, 0x10, layout.height);
     started.display.layout = layout;
     ViewerFixture fresh(started);
@@ -188,20 +191,25 @@ void TestWindowKeys::openInspectorFollows() {
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 8192);
     ViewerFixture moved(ViewerFixture::commandLineAt(file, 0, 8));
     moved.click(5 * 16 + 1, 3 * 16 + 1);
-    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00328 - 0x0032F\nglyph 101"));
+    QCOMPARE(probe::statusText(moved.platform, inspectorStatus),
+             QStringLiteral("0x00328 - 0x0032F\nglyph 101"));
     moved.press(KeyByteOn);
     QVERIFY(moved.platform.windowExists(inspectorWindow));
-    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00329 - 0x00330\nglyph 101"));
+    QCOMPARE(probe::statusText(moved.platform, inspectorStatus),
+             QStringLiteral("0x00329 - 0x00330\nglyph 101"));
     moved.press(KeyGlyphOn);
-    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00331 - 0x00338\nglyph 102"));
+    QCOMPARE(probe::statusText(moved.platform, inspectorStatus),
+             QStringLiteral("0x00331 - 0x00338\nglyph 102"));
     // A row more a glyph: the same cell holds other bytes, and its picture another shape.
     moved.press(KeyHeightMore);
     QVERIFY(moved.platform.windowExists(inspectorWindow));
-    QCOMPARE(moved.platform.statusText(inspectorStatus), QStringLiteral("0x00396 - 0x0039E\nglyph 102"));
+    QCOMPARE(probe::statusText(moved.platform, inspectorStatus),
+             QStringLiteral("0x00396 - 0x0039E\nglyph 102"));
     ViewerFixture fresh(ViewerFixture::commandLineAt(file, 9, 9));
     fresh.click(5 * 16 + 1, 3 * 18 + 1);
     QCOMPARE(moved.image(glyphImage), fresh.image(glyphImage));
-    QCOMPARE(moved.platform.statusText(inspectorStatus), fresh.platform.statusText(inspectorStatus));
+    QCOMPARE(probe::statusText(moved.platform, inspectorStatus),
+             probe::statusText(fresh.platform, inspectorStatus));
 
     // Near the end the new bytes no longer reach the cell: the inspector closes rather than show nothing.
     ViewerFixture nearEnd(ViewerFixture::commandLineAt(file, 8192 - 1024, 8));
@@ -210,7 +218,7 @@ void TestWindowKeys::openInspectorFollows() {
     nearEnd.press(KeyWindowOn);
     QCOMPARE(nearEnd.state.romOffset, qint64(8191));
     QVERIFY(!nearEnd.platform.windowExists(inspectorWindow));
-    QVERIFY(!nearEnd.platform.menuEnabled(CmdCopyCharacter));
+    QVERIFY(!probe::menuEnabled(nearEnd.platform, CmdCopyCharacter));
 }
 
 void TestWindowKeys::topRowStays() {
@@ -223,13 +231,13 @@ void TestWindowKeys::topRowStays() {
     v.press(KeyWindowOn);
     QCOMPARE(v.platform.verticalPosition(), 40 * rowPitch);
     // The last window of the file holds fewer rows: the view goes no further than its last position.
-    v.platform.setVerticalPosition(v.platform.maxVerticalPosition());
+    v.platform.setVerticalPosition(probe::maxVerticalPosition(v.platform));
     const int bottom = v.platform.verticalPosition();
     for (int i = 0; i < 3; ++i) v.press(KeyWindowOn);
     v.press(KeyGlyphBack);
     QCOMPARE(v.state.romOffset, qint64((1 << 20) - 1 - 8));
     QVERIFY(v.platform.verticalPosition() < bottom);
-    QCOMPARE(v.platform.verticalPosition(), v.platform.maxVerticalPosition());
+    QCOMPARE(v.platform.verticalPosition(), probe::maxVerticalPosition(v.platform));
 }
 
 // A new glyph height keeps the character row at the top of the view, now in cells of the new height.
@@ -259,8 +267,8 @@ void TestWindowKeys::heldKeyMergesSteps() {
     QVERIFY(oneDraw > 0);
 
     const int held = v.platform.images.picturesKept(sheetImage);
-    for (int i = 0; i < 25; ++i) v.platform.postEvent(KeyEvent{KeyGlyphOn});
-    for (int i = 0; i < 25; ++i) v.platform.postEvent(KeyEvent{KeyByteBack});
+    for (int i = 0; i < 25; ++i) probe::postEvent(v.platform, KeyEvent{KeyGlyphOn});
+    for (int i = 0; i < 25; ++i) probe::postEvent(v.platform, KeyEvent{KeyByteBack});
     v.handleEvents();
     QVERIFY2(v.platform.images.picturesKept(sheetImage) - held <= 2 * oneDraw,
              qPrintable(QStringLiteral("%1 pictures for 50 steps, %2 a draw")
@@ -272,8 +280,8 @@ void TestWindowKeys::heldKeyMergesSteps() {
 
     // Steps back from 0 stop there one at a time before the ones on count: merged, they are not summed.
     ViewerFixture atStart(ViewerFixture::commandLineAt(file, 0, 8));
-    for (int i = 0; i < 3; ++i) atStart.platform.postEvent(KeyEvent{KeyByteBack});
-    atStart.platform.postEvent(KeyEvent{KeyByteOn});
+    for (int i = 0; i < 3; ++i) probe::postEvent(atStart.platform, KeyEvent{KeyByteBack});
+    probe::postEvent(atStart.platform, KeyEvent{KeyByteOn});
     atStart.handleEvents();
     QCOMPARE(atStart.state.romOffset, qint64(1));
 }
@@ -291,7 +299,8 @@ void TestWindowKeys::newFileStartsAtZero() {
     QCOMPARE(v.state.fileSize, qint64(4096));
     // The glyph height the keys chose stays for the new file.
     QCOMPARE(v.state.glyphHeight(), 9);
-    QCOMPARE(v.platform.windowTitle(mainWindow), programTitle + QStringLiteral(" - second.bin (8x9)"));
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow),
+             programTitle + QStringLiteral(" - second.bin (8x9)"));
     ViewerFixture fresh(ViewerFixture::commandLineAt(second, 0, 9));
     QCOMPARE(v.sheet(), fresh.sheet());
 }
@@ -312,7 +321,7 @@ void TestWindowKeys::watchReloadsAtTheOffset() {
     QCOMPARE(moved.state.romOffset, qint64(262144 + 8));
     ViewerFixture fresh(ViewerFixture::commandLineAt(file, 262144 + 8, 8));
     QCOMPARE(moved.sheet(), fresh.sheet());
-    QCOMPARE(moved.platform.windowTitle(mainWindow), fresh.platform.windowTitle(mainWindow));
+    QCOMPARE(probe::windowTitle(moved.platform, mainWindow), probe::windowTitle(fresh.platform, mainWindow));
 }
 
 void TestWindowKeys::goTo_data() {
@@ -365,13 +374,13 @@ void TestWindowKeys::goToRefusesBadText() {
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 4096);
     ViewerFixture v(ViewerFixture::commandLineAt(file, 16, 8));
     const QImage sheet = v.sheet();
-    const QString title = v.platform.windowTitle(mainWindow);
+    const QString title = probe::windowTitle(v.platform, mainWindow);
     v.dialogs->textAnswers.push_back(typed);
     v.press(KeyGoTo);
     QCOMPARE(v.dialogs->textRefusals, QStringList{refusal});
     QVERIFY(!refusal.contains(QLatin1Char('\n')));
     QCOMPARE(v.state.romOffset, qint64(16));
-    QCOMPARE(v.platform.windowTitle(mainWindow), title);
+    QCOMPARE(probe::windowTitle(v.platform, mainWindow), title);
     QCOMPARE(v.sheet(), sheet);
     QVERIFY(v.dialogs->messages.empty());
 
@@ -397,11 +406,11 @@ void TestWindowKeys::keyHelpListsEveryKey() {
     }
     // And every key is bound on the main window, to its command.
     for (const KeyEntry& entry : keyTable()) {
-        QAction* bound = v.platform.keyAction(entry.commandId);
+        QAction* bound = probe::keyAction(v.platform, entry.commandId);
         QVERIFY(bound);
         QCOMPARE(bound->shortcut(), entry.key);
     }
-    QCOMPARE(v.platform.menuBar()->actions().size(), 4);
+    QCOMPARE(probe::menuBar(v.platform)->actions().size(), 4);
 }
 
 void TestWindowKeys::keysAnswerInEitherWindow_data() {
@@ -435,15 +444,15 @@ void TestWindowKeys::statusAtSevenDigits() {
     const QString file = writeSparse(dir, QStringLiteral("file.bin"), 0x1000000 + 4096);
     ViewerFixture v(ViewerFixture::commandLineAt(file, 0x1000000 - 8, 8));
     v.click(2, 2);
-    const int fullSize = v.platform.statusTextPixelSize(inspectorStatus);
+    const int fullSize = probe::statusTextPixelSize(v.platform, inspectorStatus);
     v.press(KeyGlyphOn);
-    const QString text = v.platform.statusText(inspectorStatus);
+    const QString text = probe::statusText(v.platform, inspectorStatus);
     QCOMPARE(text, QStringLiteral("0x1000000 - 0x1000007\nglyph 2097152"));
     QFont font = v.platform.widget(inspectorWindow)->font();
-    font.setPixelSize(v.platform.statusTextPixelSize(inspectorStatus));
+    font.setPixelSize(probe::statusTextPixelSize(v.platform, inspectorStatus));
     for (const QString& line : text.split(QLatin1Char('\n')))
         QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= 128, qPrintable(line));
-    QVERIFY(v.platform.statusTextPixelSize(inspectorStatus) <= fullSize);
+    QVERIFY(probe::statusTextPixelSize(v.platform, inspectorStatus) <= fullSize);
     QCOMPARE(v.platform.innerSize(inspectorWindow).width(), 128);
     QCOMPARE(v.image(glyphImage).size(), QSize(128, 128));
 }

@@ -1,6 +1,7 @@
 // "1:1", "2:1" and the grid switch: the same character row stays on top, the layout fits the new
 // geometry, a zoom change rescales the picture already drawn, and the menu mirrors the state.
 #include "geometry_model.h"
+#include "platform_probe.h"
 #include "viewer_fixture.h"
 
 #include "core/commands.h"
@@ -112,16 +113,16 @@ void TestZoomGrid::sameZoomChangesNothing() {
     v.platform.setInnerHeight(90);
     const QImage before = *v.platform.images.handle(sheetImage);
 
-    v.platform.menuAction(command)->trigger();
+    probe::menuAction(v.platform, command)->trigger();
     v.handleEvents();
 
     QCOMPARE(v.state.zoom, zoom);
     QCOMPARE(v.state.savedScrollY, 777);
-    QCOMPARE(v.platform.scrollerSize(), QSize(100, 50));
+    QCOMPARE(probe::scrollerSize(v.platform), QSize(100, 50));
     QCOMPARE(v.platform.innerHeight(), 90);
     QCOMPARE(*v.platform.images.handle(sheetImage), before);
-    QCOMPARE(v.platform.menuTicked(CmdZoom1), zoom == 1);
-    QCOMPARE(v.platform.menuTicked(CmdZoom2), zoom == 2);
+    QCOMPARE(probe::menuTicked(v.platform, CmdZoom1), zoom == 1);
+    QCOMPARE(probe::menuTicked(v.platform, CmdZoom2), zoom == 2);
 }
 
 void TestZoomGrid::maxima_data() {
@@ -144,7 +145,7 @@ void TestZoomGrid::maxima() {
     if (gridOn) v.command(CmdGridToggle);
     settle();
     QCOMPARE(maxScrollFor(v.state.plainHeight, zoom, gridOn, 8), maximum);
-    QCOMPARE(v.platform.maxVerticalPosition(), maximum);
+    QCOMPARE(probe::maxVerticalPosition(v.platform), maximum);
     v.platform.setVerticalPosition(100000);
     QCOMPARE(v.platform.verticalPosition(), maximum);
     // Eight scroll steps each.
@@ -186,15 +187,16 @@ void TestZoomGrid::layoutInForce() {
     QCOMPARE(v.state.gridOn, gridOn);
     QCOMPARE(v.platform.innerSize(mainWindow),
              QSize(scroller.width(), scroller.height() + v.platform.menuBarHeight()));
-    QCOMPARE(v.platform.scrollerSize(), scroller);
-    QCOMPARE(QSize(v.platform.innerWidth(), v.platform.innerHeight()), sheet);
+    QCOMPARE(probe::scrollerSize(v.platform), scroller);
+    QCOMPARE(QSize(probe::innerWidth(v.platform), v.platform.innerHeight()), sheet);
     QCOMPARE(QSize(v.platform.images.width(sheetImage), v.platform.images.height(sheetImage)), sheet);
     QCOMPARE(v.platform.images.handle(sheetImage)->size(), sheet);
-    QCOMPARE(v.platform.imageView(sheetView)->size(), sheet);
+    QCOMPARE(probe::imageView(v.platform, sheetView)->size(), sheet);
     QCOMPARE(v.platform.scrollStep(), (8 + gridOn) * zoom);
-    QCOMPARE(v.platform.menuTicked(CmdZoom1), zoom == 1);
-    QCOMPARE(v.platform.menuTicked(CmdZoom2), zoom == 2);
-    QCOMPARE(v.platform.menuText(CmdGridToggle), gridOn ? QStringLiteral("Off") : QStringLiteral("On"));
+    QCOMPARE(probe::menuTicked(v.platform, CmdZoom1), zoom == 1);
+    QCOMPARE(probe::menuTicked(v.platform, CmdZoom2), zoom == 2);
+    QCOMPARE(probe::menuText(v.platform, CmdGridToggle),
+             gridOn ? QStringLiteral("Off") : QStringLiteral("On"));
 }
 
 // A zoom change works on the picture on view, not on the ROM: bytes changed behind the sheet's back
@@ -213,7 +215,7 @@ void TestZoomGrid::zoomRescalesWithoutRedrawing() {
     v.command(CmdZoom2);
     QCOMPARE(*v.platform.images.handle(sheetImage), scaleNearest(oneToOne, 512, 256));
     // The view shows the rescaled storage.
-    QCOMPARE(v.platform.imageView(sheetView)->image(), v.platform.images.handle(sheetImage));
+    QCOMPARE(probe::imageView(v.platform, sheetView)->image(), v.platform.images.handle(sheetImage));
 }
 
 // The real menu actions: a checkable QAction flips its own check when triggered, and the tick must
@@ -233,15 +235,15 @@ void TestZoomGrid::ticksFollowTriggeredActions() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
     for (const int id : commands) {
-        QAction* action = v.platform.menuAction(id);
+        QAction* action = probe::menuAction(v.platform, id);
         QVERIFY(action);
         action->trigger();
         v.handleEvents();
-        QCOMPARE(v.platform.menuAction(CmdZoom1)->isChecked(), v.state.zoom == 1);
-        QCOMPARE(v.platform.menuAction(CmdZoom2)->isChecked(), v.state.zoom == 2);
-        QCOMPARE(v.platform.menuText(CmdGridToggle),
+        QCOMPARE(probe::menuAction(v.platform, CmdZoom1)->isChecked(), v.state.zoom == 1);
+        QCOMPARE(probe::menuAction(v.platform, CmdZoom2)->isChecked(), v.state.zoom == 2);
+        QCOMPARE(probe::menuText(v.platform, CmdGridToggle),
                  v.state.gridOn ? QStringLiteral("Off") : QStringLiteral("On"));
-        QVERIFY(!v.platform.menuAction(CmdGridToggle)->isChecked());
+        QVERIFY(!probe::menuAction(v.platform, CmdGridToggle)->isChecked());
     }
 }
 

@@ -11,6 +11,8 @@
 #include "platform/dialogs.h"
 #include "platform/image_store.h"
 #include "platform/windowing.h"
+#include "pixel_model.h"
+#include "platform_probe.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -138,7 +140,7 @@ struct ViewerFixture {
                            const std::function<void(Platform&)>& beforeStartUp = {}) {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
-        platform.setDialogs(std::move(fake));
+        probe::setDialogs(platform, std::move(fake));
         if (beforeStartUp) beforeStartUp(platform);
         startUpWith(state, platform, commandLine);
     }
@@ -196,11 +198,12 @@ struct ViewerFixture {
     // "Open" with the dialog answering this path ("" cancels). Returns whether the ROM changed hands,
     // judged by the title the viewer shows.
     bool open(const QString& answer) {
-        const QString before = platform.windowTitle(mainWindow);
+        const QString before = probe::windowTitle(platform, mainWindow);
         const std::size_t messagesBefore = dialogs->messages.size();
         dialogs->openAnswers.push_back(answer);
         command(CmdOpen);
-        return dialogs->messages.size() == messagesBefore && platform.windowTitle(mainWindow) != before;
+        return dialogs->messages.size() == messagesBefore &&
+               probe::windowTitle(platform, mainWindow) != before;
     }
     // Writes the bytes to a file and opens it through "Open"; the test fails when it does not load.
     void load(const QByteArray& bytes, const QString& name = QStringLiteral("rom.bin")) {
@@ -227,12 +230,13 @@ struct ViewerFixture {
     void command(int commandId) { dispatchMenu(state, platform, commandId); }
     // The real menu item triggered, then every event it queued handled.
     void trigger(int commandId) {
-        if (QAction* action = platform.menuAction(commandId)) action->trigger();
+        if (QAction* action = probe::menuAction(platform, commandId)) action->trigger();
         handleEvents();
     }
     // Every queued event dispatched as the loop would, without waiting.
     void handleEvents() {
-        while (const std::optional<Event> event = platform.takeEvent()) dispatch(state, platform, *event);
+        while (const std::optional<Event> event = probe::takeEvent(platform))
+            dispatch(state, platform, *event);
     }
     // A key of the main window's key table, as the loop hands its event over.
     void press(int commandId) { dispatch(state, platform, KeyEvent{commandId}); }

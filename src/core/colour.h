@@ -11,10 +11,6 @@ constexpr std::uint32_t packedPixel(Colour c) {
     return 0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
 }
 
-constexpr Colour colourOfPixel(std::uint32_t p) {
-    return Colour{std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)};
-}
-
 constexpr Colour inkWhite{255, 255, 255};
 constexpr Colour backgroundBlack{0, 0, 0};
 constexpr Colour backgroundBlue{0, 0, 255};

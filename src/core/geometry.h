@@ -85,8 +85,6 @@ constexpr Cell cellAt(Point p, int zoom, int gridOn, int glyphHeight, int width 
     return {p.x / zoomedCell(zoom, gridOn, width), p.y / zoomedCellHeight(zoom, gridOn, glyphHeight)};
 }
 constexpr int glyphIndex(Cell c, int columns = glyphsPerRow) { return columns * c.row + c.column; }
-// Where the glyph's bytes start in romData.
-constexpr int glyphOffset(Cell c, int glyphHeight) { return glyphIndex(c) * glyphHeight; }
 
 // The scroll position after a zoom change to newZoom, or after switching the grid to newGridOn. The top of
 // cell row r lies at glyphHeight * zoom * r without the grid and one zoomed line further per row with it,
@@ -106,11 +104,6 @@ constexpr int inspectorMagnification(int glyphHeight, int width = glyphWidth) {
 constexpr Point inspectorGlyphPlacement(int glyphHeight, int width = glyphWidth) {
     const int m = inspectorMagnification(glyphHeight, width);
     return {(inspectorPictureSize - width * m) / 2, (inspectorPictureSize - glyphHeight * m) / 2};
-}
-
-// The first file offset of the glyph in a cell, for a ROM read from romOffset on.
-constexpr std::int64_t fileOffsetOf(Cell c, std::int64_t romOffset, int glyphHeight) {
-    return romOffset + std::int64_t(glyphIndex(c)) * glyphHeight;
 }
 
 // The glyphs a sheet holds for data of romSize bytes: with a glyph limit at most that many; otherwise, in

@@ -9,11 +9,6 @@ Event EventQueue::wait() {
     return event;
 }
 
-std::optional<Event> EventQueue::take() {
-    if (events_.empty()) return std::nullopt;
-    return wait();
-}
-
 void EventQueue::forgetCloseRequests(int window) {
     std::erase_if(events_, [window](const Event& e) {
         const auto* close = std::get_if<CloseEvent>(&e);

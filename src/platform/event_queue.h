@@ -13,10 +13,8 @@ class EventQueue {
     template <class Kind> void post(Kind event) {
         events_.emplace_back(std::in_place_type<Kind>, std::move(event));
     }
-    bool empty() const { return events_.empty(); }
     // The oldest event, after running Qt's loop until there is one.
     Event wait();
-    std::optional<Event> take();
     // The oldest event when there is one and it is of the kind asked for; nothing otherwise, without
     // waiting.
     template <class Predicate> std::optional<Event> takeIf(Predicate wanted) {
@@ -25,7 +23,6 @@ class EventQueue {
         events_.pop_front();
         return event;
     }
-    void clear() { events_.clear(); }
     // A window that has gone takes its pending close requests with it.
     void forgetCloseRequests(int window);
 

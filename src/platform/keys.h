@@ -10,6 +10,10 @@
 class QAction;
 class QWidget;
 
+// The object name of a command's key binding ("key 12"), an action of the window it is bound on, by which
+// tools outside the viewer find it; triggering it is pressing the key.
+QString keyActionName(int commandId);
+
 class Keys {
   public:
     explicit Keys(EventQueue& events) : events_(events) {}
@@ -17,10 +21,10 @@ class Keys {
     // Binds the key to the command id on the window; a second binding of the same id replaces the first.
     // Nothing without a window.
     void bind(QWidget* window, int commandId, const QKeySequence& key);
-    // The binding of a command id, or nullptr; triggering it is pressing the key.
-    QAction* action(int commandId) const;
 
   private:
+    QAction* action(int commandId) const;
+
     EventQueue& events_;
     std::map<int, QPointer<QAction>> actions_;
 };

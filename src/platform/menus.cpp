@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+QString menuItemName(int commandId) { return QStringLiteral("menu %1").arg(commandId); }
+
 void Menus::create(QMainWindow* window) {
     if (!window) return;
     bar_ = window->menuBar();
@@ -27,6 +29,7 @@ void Menus::addItem(int commandId, const QString& text) {
     QMenu* menu = currentMenu();
     if (!menu || action(commandId)) return;
     QAction* item = menu->addAction(text);
+    item->setObjectName(menuItemName(commandId));
     actions_[commandId] = item;
     ticks_[commandId] = false;
     QObject::connect(item, &QAction::triggered, item, [this, commandId, item] {
@@ -55,11 +58,6 @@ void Menus::setEnabled(int commandId, bool enabled) {
     if (QAction* item = action(commandId)) item->setEnabled(enabled);
 }
 
-bool Menus::enabled(int commandId) const {
-    const QAction* item = action(commandId);
-    return item && item->isEnabled();
-}
-
 void Menus::setTicked(int commandId, bool ticked) {
     QAction* item = action(commandId);
     if (!item) return;
@@ -68,21 +66,9 @@ void Menus::setTicked(int commandId, bool ticked) {
     item->setChecked(ticked);
 }
 
-bool Menus::ticked(int commandId) const {
-    const QAction* item = action(commandId);
-    return item && item->isCheckable() && item->isChecked();
-}
-
 void Menus::setText(int commandId, const QString& text) {
     if (QAction* item = action(commandId)) item->setText(text);
 }
-
-QString Menus::text(int commandId) const {
-    const QAction* item = action(commandId);
-    return item ? item->text() : QString();
-}
-
-QMenuBar* Menus::bar() const { return bar_; }
 
 int Menus::barHeight() const {
     if (bar_) return bar_->sizeHint().height();

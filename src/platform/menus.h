@@ -12,6 +12,9 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 
+// The object name of a command's menu item ("menu 12"), by which tools outside the viewer find it.
+QString menuItemName(int commandId);
+
 class Menus {
   public:
     explicit Menus(EventQueue& events) : events_(events) {}
@@ -25,18 +28,14 @@ class Menus {
     void closeSubmenu();
 
     void setEnabled(int commandId, bool enabled);
-    bool enabled(int commandId) const;
     void setTicked(int commandId, bool ticked);
-    bool ticked(int commandId) const;
     void setText(int commandId, const QString& text);
-    QString text(int commandId) const;
-    QAction* action(int commandId) const;
-    QMenuBar* bar() const;
     // The bar's height as the style lays it out; without a bar, that of a bar with one title.
     int barHeight() const;
 
   private:
     QMenu* currentMenu() const;
+    QAction* action(int commandId) const;
 
     EventQueue& events_;
     QPointer<QMenuBar> bar_;

@@ -59,10 +59,7 @@ void Scroller::resize(int width, int height) {
     settle();
 }
 
-QScrollArea* Scroller::area() const { return area_; }
 QWidget* Scroller::inner() const { return inner_; }
-QSize Scroller::size() const { return area_ ? area_->size() : QSize(); }
-int Scroller::innerWidth() const { return inner_ ? inner_->width() : 0; }
 int Scroller::innerHeight() const { return inner_ ? inner_->height() : 0; }
 
 void Scroller::setInnerWidth(int width) {
@@ -90,8 +87,6 @@ int Scroller::position() const { return area_ ? area_->verticalScrollBar()->valu
 void Scroller::setPosition(int position) {
     if (area_) area_->verticalScrollBar()->setValue(position);
 }
-
-int Scroller::maxPosition() const { return area_ ? area_->verticalScrollBar()->maximum() : 0; }
 
 int Scroller::step() const { return area_ ? area_->verticalScrollBar()->singleStep() : 0; }
 

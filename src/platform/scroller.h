@@ -16,22 +16,18 @@ class Scroller {
     // The scroll area itself or any widget inside it.
     bool contains(const QWidget* widget) const;
     void resize(int width, int height);
-    QSize size() const;
-    int innerWidth() const;
     int innerHeight() const;
     void setInnerWidth(int width);
     void setInnerHeight(int height);
 
     int position() const;
     void setPosition(int position);
-    int maxPosition() const;
     int step() const;
     void setStep(int step);
     // A wheel turn over the scroller (120 a notch): one step a notch, clamped into the range. The pieces
     // a touchpad delivers add up until they make a whole notch; turning the other way starts afresh.
     void wheel(int angleDelta);
 
-    QScrollArea* area() const;
     QWidget* inner() const;
 
   private:

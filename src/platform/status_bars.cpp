@@ -66,13 +66,3 @@ void StatusBars::setText(int id, const QString& text) {
     found->field->setFont(fittingFont(found->field->font(), found->fullPixelSize, text, width));
     found->field->setText(text);
 }
-
-int StatusBars::textPixelSize(int id) const {
-    const Bar* found = find(id);
-    return found ? QFontInfo(found->field->font()).pixelSize() : 0;
-}
-
-QString StatusBars::text(int id) const {
-    const Bar* found = find(id);
-    return found ? found->field->text() : QString();
-}

@@ -16,9 +16,6 @@ class StatusBars {
     void create(int id, QMainWindow* window, int lines = 1);
     int height(int id) const;
     void setText(int id, const QString& text);
-    QString text(int id) const;
-    // The pixel size of the field's font now.
-    int textPixelSize(int id) const;
 
   private:
     struct Bar {

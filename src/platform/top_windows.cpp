@@ -26,7 +26,7 @@ void TopWindows::open(int id, int x, int y, int innerWidth, int innerHeight, con
     window->setAttribute(Qt::WA_ShowWithoutActivating, id != mainWindow);
     if (!icon_.isNull()) window->setWindowIcon(icon_);
     window->setFixedSize(innerWidth, innerHeight);
-    windows_[id].window = std::move(window);
+    windows_[id] = std::move(window);
     setTitle(id, title);
     if (centred) {
         // The whole frame is centred, title bar and border included.
@@ -41,14 +41,14 @@ void TopWindows::open(int id, int x, int y, int innerWidth, int innerHeight, con
 
 QMainWindow* TopWindows::window(int id) const {
     const auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second.window.get();
+    return it == windows_.end() ? nullptr : it->second.get();
 }
 
 std::optional<int> TopWindows::idOf(const QWidget* widget) const {
     if (!widget) return std::nullopt;
     const QWidget* top = widget->window();
-    for (const auto& [id, entry] : windows_)
-        if (entry.window.get() == top) return id;
+    for (const auto& [id, window] : windows_)
+        if (window.get() == top) return id;
     return std::nullopt;
 }
 
@@ -73,20 +73,14 @@ void TopWindows::setTitle(int id, const QString& title) {
     // Qt reads "[*]" in a title as the modified marker; doubled, it is shown as it stands.
     QString literal = title;
     literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    it->second.window->setWindowTitle(literal);
-    if (title.isEmpty()) showEmptyTitle(it->second.window.get());
-    it->second.title = title;
-}
-
-QString TopWindows::title(int id) const {
-    const auto it = windows_.find(id);
-    return it == windows_.end() ? QString() : it->second.title;
+    it->second->setWindowTitle(literal);
+    if (title.isEmpty()) showEmptyTitle(it->second.get());
 }
 
 void TopWindows::close(int id) {
     const auto it = windows_.find(id);
     if (it == windows_.end()) return;
-    it->second.window->hide();
+    it->second->hide();
     windows_.erase(it);
 }
 
@@ -130,7 +124,7 @@ std::optional<QMargins> TopWindows::knownFrameMargins(int id) const {
     // Every window of the viewer has the same title bar and border, so a shown one tells the frame of the
     // others.
     for (const auto& entry : windows_)
-        if (entry.first != id && entry.second.window->isVisible()) return knownFrameMargins(entry.first);
+        if (entry.first != id && entry.second->isVisible()) return knownFrameMargins(entry.first);
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's top-level windows by number: a fixed client size, a close box that only reports the
-// request, the title kept as given; the main window also reports a local file dropped on it.
+// request, the title shown as given; the main window also reports a local file dropped on it.
 #include "platform/event_queue.h"
 
 #include <QIcon>
@@ -34,7 +34,6 @@ class TopWindows {
     // one, which the window manager is asked to map without the focus.
     void showWithoutFocus(int id);
     void setTitle(int id, const QString& title);
-    QString title(int id) const;
     // The window and every child it holds are destroyed.
     void close(int id);
     QRect frameGeometry(int id) const;
@@ -53,11 +52,7 @@ class TopWindows {
   private:
     std::optional<QMargins> knownFrameMargins(int id) const;
 
-    struct Entry {
-        std::unique_ptr<QMainWindow> window;
-        QString title;
-    };
     EventQueue& events_;
     QIcon icon_;
-    std::map<int, Entry> windows_;
+    std::map<int, std::unique_ptr<QMainWindow>> windows_;
 };

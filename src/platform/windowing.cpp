@@ -4,10 +4,6 @@
 
 Platform::Platform() : dialogs_(std::make_unique<QtDialogs>()) {}
 
-void Platform::setDialogs(std::unique_ptr<Dialogs> dialogs) {
-    if (dialogs) dialogs_ = std::move(dialogs);
-}
-
 QWidget* Platform::widget(int id) const { return windows_.window(id); }
 
 void Platform::closeWindow(int id) {

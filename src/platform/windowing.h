@@ -24,11 +24,7 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QMenuBar;
-class QScrollArea;
 class QWidget;
-class ImageView;
 
 class Platform {
   public:
@@ -38,7 +34,6 @@ class Platform {
 
     ImageStore images;
 
-    void setDialogs(std::unique_ptr<Dialogs> dialogs);
     Dialogs& dialogs() { return *dialogs_; }
     void setIcon(const QIcon& icon) { windows_.setIcon(icon); }
 
@@ -52,7 +47,6 @@ class Platform {
     // Shown without taking the keyboard focus, so the keys keep going to the window that had it.
     void showWindowWithoutFocus(int id) { windows_.showWithoutFocus(id); }
     void setWindowTitle(int id, const QString& title) { windows_.setTitle(id, title); }
-    QString windowTitle(int id) const { return windows_.title(id); }
     // Everything the window holds goes with it, and so do its pending close requests and its hook.
     void closeWindow(int id);
     QRect frameGeometry(int id) const { return windows_.frameGeometry(id); }
@@ -77,41 +71,30 @@ class Platform {
     void openSubmenu(const QString& text) { menus_.openSubmenu(text); }
     void closeSubmenu() { menus_.closeSubmenu(); }
     void setMenuEnabled(int commandId, bool enabled) { menus_.setEnabled(commandId, enabled); }
-    bool menuEnabled(int commandId) const { return menus_.enabled(commandId); }
     void setMenuTicked(int commandId, bool ticked) { menus_.setTicked(commandId, ticked); }
-    bool menuTicked(int commandId) const { return menus_.ticked(commandId); }
     void setMenuText(int commandId, const QString& text) { menus_.setText(commandId, text); }
-    QString menuText(int commandId) const { return menus_.text(commandId); }
-    QAction* menuAction(int commandId) const { return menus_.action(commandId); }
-    QMenuBar* menuBar() const { return menus_.bar(); }
     int menuBarHeight() const { return menus_.barHeight(); }
 
     // Keys bound to command ids on a window, answered whichever of the viewer's windows is active.
     void bindKey(int window, int commandId, const QKeySequence& key);
-    QAction* keyAction(int commandId) const { return keys_.action(commandId); }
 
     // The sheet scroller.
     void createScroller(int window, int width, int height, int innerWidth, int innerHeight, int step) {
         scroller_.create(windows_.window(window), width, height, innerWidth, innerHeight, step);
     }
     void resizeScroller(int width, int height) { scroller_.resize(width, height); }
-    QSize scrollerSize() const { return scroller_.size(); }
-    int innerWidth() const { return scroller_.innerWidth(); }
     int innerHeight() const { return scroller_.innerHeight(); }
     void setInnerWidth(int width) { scroller_.setInnerWidth(width); }
     void setInnerHeight(int height) { scroller_.setInnerHeight(height); }
     int verticalPosition() const { return scroller_.position(); }
     // Clamped into 0 .. max(0, inner height - visible height).
     void setVerticalPosition(int position) { scroller_.setPosition(position); }
-    int maxVerticalPosition() const { return scroller_.maxPosition(); }
     int scrollStep() const { return scroller_.step(); }
     void setScrollStep(int step) { scroller_.setStep(step); }
-    QScrollArea* scroller() const { return scroller_.area(); }
 
     // An image view in the scroller's inner area (sheetView) or as a window's client area (glyphView).
     void createImageView(int gadget, int window, int x, int y, int imageId);
     void setViewImage(int gadget, int imageId) { views_.setImage(gadget, imageId); }
-    ImageView* imageView(int gadget) const { return views_.view(gadget); }
 
     // The inspector's status bar: one field spanning the bar, its text centred.
     // As tall as that many lines of text; a line too wide for the bar is shown in a smaller font.
@@ -120,14 +103,9 @@ class Platform {
     }
     int statusBarHeight(int id) const { return statusBars_.height(id); }
     void setStatusText(int id, const QString& text) { statusBars_.setText(id, text); }
-    QString statusText(int id) const { return statusBars_.text(id); }
-    int statusTextPixelSize(int id) const { return statusBars_.textPixelSize(id); }
 
     // Events.
-    template <class Kind> void postEvent(Kind event) { events_.post(std::move(event)); }
-    bool hasEvent() const { return !events_.empty(); }
     Event waitEvent() { return events_.wait(); }
-    std::optional<Event> takeEvent() { return events_.take(); }
     // The oldest event if it is a key event for which `wanted` holds, without waiting.
     template <class Predicate> std::optional<KeyEvent> takeKeyEventIf(Predicate wanted) {
         const std::optional<Event> taken = events_.takeIf([&wanted](const Event& e) {
@@ -137,7 +115,6 @@ class Platform {
         if (!taken) return std::nullopt;
         return std::get<KeyEvent>(*taken);
     }
-    void discardEvents() { events_.clear(); }
 
     // One piece of work at a time on a thread of its own; what it posts comes back as events. Starting one
     // abandons the one before.
@@ -151,12 +128,12 @@ class Platform {
     // The message hook of one window: sees every wheel turn over that window and its children outside
     // the sheet scroller.
     void setMessageHook(int window, MessageHook hook);
-    // A wheel turn as the platform routes it; tests feed turns here directly.
-    bool handleWheel(QWidget* target, int angleDelta, Qt::KeyboardModifiers) {
-        return wheel_.route(target, angleDelta);
-    }
 
   private:
+    // The tests' one way in: they read the widgets back through Qt, and only the event queue and the
+    // dialogs need this.
+    friend struct PlatformProbe;
+
     std::unique_ptr<Dialogs> dialogs_;
     EventQueue events_;
     TopWindows windows_{events_};
