@@ -8,10 +8,10 @@
 #include "core/commands.h"
 #include "core/program_title.h"
 #include "core/viewer_state.h"
+#include "pixel_model.h"
 #include "platform/dialogs.h"
 #include "platform/image_store.h"
 #include "platform/windowing.h"
-#include "pixel_model.h"
 #include "platform_probe.h"
 
 #include <QAction>
