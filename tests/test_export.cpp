@@ -55,6 +55,21 @@ struct AsAnOrdinaryUser {
     }
 };
 
+// A fresh folder holding font.rom, of pattern bytes, and the command line that exports it, with the flags,
+// to a file of that name beside it.
+struct PatternExport {
+    QTemporaryDir dir;
+    QString rom = dir.filePath(QStringLiteral("font.rom"));
+    QString out;
+    CommandLine commandLine;
+    bool ok = false;
+    PatternExport(int romSize, const QString& name, const QStringList& flags = {}) : out(dir.filePath(name)) {
+        if (!dir.isValid() || !writeFile(rom, ViewerFixture::patternRom(romSize))) return;
+        commandLine = parseCommandLine(QStringList{"chargaze"} + flags + QStringList{"--export", out, rom});
+        ok = commandLine.run;
+    }
+};
+
 } // namespace
 
 class TestExport : public QObject {
@@ -180,14 +195,10 @@ void TestExport::writtenSheetIsWhatCopyAllOffers() {
     QFETCH(QString, name);
     QFETCH(QString, mime);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString rom = dir.filePath(QStringLiteral("font.rom"));
-    QVERIFY(writeFile(rom, ViewerFixture::patternRom(6000)));
-    const QString out = dir.filePath(name);
-    const CommandLine commandLine =
-        parseCommandLine(QStringList{"chargaze"} + flags + QStringList{"--export", out, rom});
-    QVERIFY2(commandLine.run, qPrintable(commandLine.err));
+    const PatternExport exported(6000, name, flags);
+    QVERIFY2(exported.ok, qPrintable(exported.commandLine.err));
+    const CommandLine& commandLine = exported.commandLine;
+    const QString& out = exported.out;
     QString err;
     QCOMPARE(exportSheet(commandLine, err), 0);
     QCOMPARE(err, QString());
@@ -311,7 +322,7 @@ void TestExport::refusedExportChangesNothing() {
     // and a failed export say only what failed.
     if (usage) QVERIFY2(run.err.contains(QStringLiteral("\n\nUsage: ")), qPrintable(run.err));
     else QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
-    QVERIFY(contents(dir.path()) == before);
+    QVERIFY(contents(exported.dir.path()) == before);
 }
 
 // A folder the export may not create its temporary file in: the export fails and the file there stays as
@@ -384,15 +395,12 @@ void TestExport::exportWithoutMemoryLeavesTheFile() {
     QFETCH(Resource, resource);
     QFETCH(int, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString rom = dir.filePath(QStringLiteral("font.rom"));
-    QVERIFY(writeFile(rom, ViewerFixture::patternRom(4096)));
-    const QString out = dir.filePath(name);
+    const PatternExport exported(4096, name);
+    QVERIFY2(exported.ok, qPrintable(exported.commandLine.err));
+    const CommandLine& commandLine = exported.commandLine;
+    const QString& out = exported.out;
     QVERIFY(writeFile(out, "an older picture"));
-    const CommandLine commandLine = parseCommandLine({"chargaze", "--export", out, rom});
-    QVERIFY2(commandLine.run, qPrintable(commandLine.err));
-    const auto before = contents(dir.path());
+    const auto before = contents(exported.dir.path());
 
     QString err;
     {

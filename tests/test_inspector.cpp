@@ -330,8 +330,7 @@ void TestInspector::openAndClose() {
     // Where the inspector has room at the right (the test screen is too narrow at the centre).
     v.platform.widget(mainWindow)->move(40, 30);
     QVERIFY(!probe::menuEnabled(v.platform, CmdCopyCharacter));
-    v.click(5, 5);
-    QVERIFY(v.platform.windowExists(inspectorWindow));
+    QVERIFY(v.inspect(5, 5));
     QVERIFY(probe::menuEnabled(v.platform, CmdCopyCharacter));
 
     v.platform.widget(inspectorWindow)->move(700, 400);

@@ -385,8 +385,7 @@ void TestShell::exitEndsTheLoop() {
     ViewerFixture v;
     if (inspectorOpen) {
         v.load(ViewerFixture::patternRom(2048));
-        v.click(40, 40);
-        QVERIFY(v.platform.windowExists(inspectorWindow));
+        QVERIFY(v.inspect(40, 40));
     }
     if (closeBox) QVERIFY(!v.platform.widget(mainWindow)->close());
     else probe::menuAction(v.platform, CmdExit)->trigger();
@@ -420,8 +419,7 @@ void TestShell::mainCloseBoxOnlyReports() {
 void TestShell::inspectorCloseBoxClosesOnlyIt() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
-    v.click(20, 20);
-    QVERIFY(v.platform.windowExists(inspectorWindow));
+    QVERIFY(v.inspect(20, 20));
     QVERIFY(probe::menuEnabled(v.platform, CmdCopyCharacter));
     QVERIFY(!v.platform.widget(inspectorWindow)->close());
     QVERIFY(v.platform.windowExists(inspectorWindow));
@@ -491,8 +489,7 @@ void TestShell::clicksIgnoredWithoutGlyphRows() {
 void TestShell::shutDownReleasesEverything() {
     ViewerFixture v;
     v.load(ViewerFixture::patternRom(4096));
-    v.click(20, 20);
-    QVERIFY(v.platform.windowExists(inspectorWindow));
+    QVERIFY(v.inspect(20, 20));
     shutDown(v.state, v.platform);
     QVERIFY(v.state.romData.empty());
     QCOMPARE(v.state.romData.capacity(), std::size_t(0));

@@ -242,6 +242,11 @@ struct ViewerFixture {
     void press(int commandId) { dispatch(state, platform, KeyEvent{commandId}); }
     // A left click on the sheet view at a point of the view (zoomed sheet coordinates).
     void click(int x, int y) { dispatch(state, platform, GadgetEvent{sheetView, x, y}); }
+    // The same click, which opens the inspector on a glyph: whether it is open.
+    bool inspect(int x, int y) {
+        click(x, y);
+        return platform.windowExists(inspectorWindow);
+    }
 
     // A copy of an image's pixels; null when the image does not exist.
     QImage image(int id) const {
