@@ -322,7 +322,7 @@ void TestExport::refusedExportChangesNothing() {
     // and a failed export say only what failed.
     if (usage) QVERIFY2(run.err.contains(QStringLiteral("\n\nUsage: ")), qPrintable(run.err));
     else QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
-    QVERIFY(contents(exported.dir.path()) == before);
+    QVERIFY(contents(dir.path()) == before);
 }
 
 // A folder the export may not create its temporary file in: the export fails and the file there stays as
@@ -409,7 +409,7 @@ void TestExport::exportWithoutMemoryLeavesTheFile() {
     }
     QVERIFY2(err.startsWith(QLatin1String("chargaze: ")) && err.count(QLatin1Char('\n')) == 1,
              qPrintable(err));
-    QVERIFY(contents(dir.path()) == before);
+    QVERIFY(contents(exported.dir.path()) == before);
     // With the memory back the same export is written.
     QCOMPARE(exportSheet(commandLine, err), 0);
     QVERIFY(fileBytes(out) != "an older picture");
