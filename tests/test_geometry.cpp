@@ -566,7 +566,9 @@ void TestGeometry::sheetOfALayout() {
     QCOMPARE(QSize(sheetWidthFor(gridOn, columns, layout.width),
                    sheetHeightFor(plainHeight, gridOn, layout.height)),
              sheet);
-    if (isPlainLayout(layout) && columns == 32 && glyphLimit == 0) QCOMPARE(plainHeight, romSize / 32);
+    // The plain layout keeps a pixel row for every 32 bytes, a last row the data does not fill cut off.
+    if (isPlainLayout(layout) && columns == 32 && glyphLimit == 0)
+        QCOMPARE(plainHeightFor(layout, columns, glyphLimit, romSize), romSize / 32);
 }
 
 QTEST_APPLESS_MAIN(TestGeometry)

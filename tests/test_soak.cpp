@@ -466,11 +466,11 @@ class SoakTest : public QObject {
         ViewerState& state = v.state;
         Platform& platform = v.platform;
         FakeDialogs& dialogs = *v.dialogs;
-        dispatchMenu(state, platform, CmdOpen); // a cancel first, so every later call is a load
+        dispatch(state, platform, MenuEvent{CmdOpen}); // a cancel first, so every later call is a load
         auto loadAndPick = [&](int i) {
             dialogs.openRequests.clear(); // what the dialog was asked is not part of the heap measured
             dialogs.openAnswers = {paths[std::size_t(i) % paths.size()]};
-            dispatchMenu(state, platform, CmdOpen);
+            dispatch(state, platform, MenuEvent{CmdOpen});
             dispatch(state, platform, GadgetEvent{sheetView, 40 + i % 300, 20 + i % 900});
             QCoreApplication::processEvents(); // as the loop does between two events
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

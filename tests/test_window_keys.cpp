@@ -39,6 +39,16 @@ QString writeSparse(const QTemporaryDir& dir, const QString& name, qint64 size) 
     return path;
 }
 
+// A viewer on a sparse file of that size in a folder of its own, from an offset on in a glyph height.
+struct SparseViewer {
+    QTemporaryDir dir;
+    QString file;
+    ViewerFixture v;
+    SparseViewer(qint64 size, qint64 offset, int glyphHeight)
+        : file(writeSparse(dir, QStringLiteral("file.bin"), size)),
+          v(ViewerFixture::commandLineAt(file, offset, glyphHeight)) {}
+};
+
 // The two viewers show the same: sheet, title, and the inspector on the cell at (x, y) of the sheet.
 void expectSameView(ViewerFixture& moved, ViewerFixture& fresh, Point at) {
     QCOMPARE(moved.state.romOffset, fresh.state.romOffset);
@@ -337,9 +347,9 @@ void TestWindowKeys::goTo_data() {
 void TestWindowKeys::goTo() {
     QFETCH(QString, typed);
     QFETCH(qint64, offset);
-    QTemporaryDir dir;
-    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 4096);
-    ViewerFixture v(ViewerFixture::commandLineAt(file, 16, 8));
+    SparseViewer sparse(4096, 16, 8);
+    ViewerFixture& v = sparse.v;
+    const QString& file = sparse.file;
     v.dialogs->textAnswers.push_back(typed);
     v.press(KeyGoTo);
     QCOMPARE(v.dialogs->textRequests.size(), std::size_t(1));
@@ -370,9 +380,8 @@ void TestWindowKeys::goToRefusesBadText_data() {
 void TestWindowKeys::goToRefusesBadText() {
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
-    QTemporaryDir dir;
-    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 4096);
-    ViewerFixture v(ViewerFixture::commandLineAt(file, 16, 8));
+    SparseViewer sparse(4096, 16, 8);
+    ViewerFixture& v = sparse.v;
     const QImage sheet = v.sheet();
     const QString title = probe::windowTitle(v.platform, mainWindow);
     v.dialogs->textAnswers.push_back(typed);
@@ -422,9 +431,8 @@ void TestWindowKeys::keysAnswerInEitherWindow_data() {
 // The real key pressed where Qt delivers it, in either window, moves the offset.
 void TestWindowKeys::keysAnswerInEitherWindow() {
     QFETCH(int, window);
-    QTemporaryDir dir;
-    const QString file = writeSparse(dir, QStringLiteral("file.bin"), 8192);
-    ViewerFixture v(ViewerFixture::commandLineAt(file, 0, 8));
+    SparseViewer sparse(8192, 0, 8);
+    ViewerFixture& v = sparse.v;
     v.click(20, 20);
     QWidget* target = v.platform.widget(window);
     QVERIFY(target);

@@ -227,7 +227,7 @@ struct ViewerFixture {
     }
 
     // The handler of a menu command, as the loop calls it.
-    void command(int commandId) { dispatchMenu(state, platform, commandId); }
+    void command(int commandId) { dispatch(state, platform, MenuEvent{commandId}); }
     // The real menu item triggered, then every event it queued handled.
     void trigger(int commandId) {
         if (QAction* action = probe::menuAction(platform, commandId)) action->trigger();

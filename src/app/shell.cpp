@@ -91,11 +91,6 @@ void startUpWith(ViewerState& state, Platform& platform, const CommandLine& comm
 }
 
 // Handlers change the state; the menu is brought in line with it once, after each.
-void dispatchMenu(ViewerState& s, Platform& p, int commandId) {
-    runMenuCommand(s, p, commandId);
-    showStateInMenu(s, p);
-}
-
 void dispatch(ViewerState& s, Platform& p, const Event& event) {
     handle(s, p, event);
     showStateInMenu(s, p);

@@ -17,7 +17,6 @@ void startUp(ViewerState& state, Platform& platform);
 void startUpWith(ViewerState& state, Platform& platform, const CommandLine& commandLine);
 // Hands one event to the handler that owns it.
 void dispatch(ViewerState& state, Platform& platform, const Event& event);
-void dispatchMenu(ViewerState& state, Platform& platform, int commandId);
 // Waits for events and dispatches them until a handler asks to quit.
 void runEventLoop(ViewerState& state, Platform& platform);
 void shutDown(ViewerState& state, Platform& platform);

@@ -555,3 +555,10 @@ e2e_make_rom() {
     head -c "$1" /dev/urandom >"$2"
     [ "$(stat -c %s "$2")" -eq "$1" ] || e2e_fail "could not write a $1-byte ROM"
 }
+
+# e2e_open_new_rom BYTES PATH: a ROM of random bytes made there, opened through "Open", its title awaited.
+e2e_open_new_rom() {
+    e2e_make_rom "$1" "$2"
+    e2e_open_file "$2"
+    e2e_wait_main_title "Chargaze V1.82 - $(basename "$2")"
+}

@@ -8,9 +8,7 @@ e2e_setup
 e2e_start_app
 
 rom=$E2E_DIR/work/glyphs.rom
-e2e_make_rom 4096 "$rom"
-e2e_open_file "$rom"
-e2e_wait_main_title "Chargaze V1.82 - glyphs.rom"
+e2e_open_new_rom 4096 "$rom"
 view=$(e2e_client_geometry 512 128)
 e2e_geometry "$E2E_MAIN"
 main_right=$((GX + GW)) main_top=$GY

@@ -66,9 +66,7 @@ e2e_log "ok: About box shown and dismissed with OK"
 
 # The inspector, opened on a glyph of a loaded ROM, carries the icon too.
 rom=$E2E_DIR/work/glyphs.rom
-e2e_make_rom 2048 "$rom"
-e2e_open_file "$rom"
-e2e_wait_main_title "Chargaze V1.82 - glyphs.rom"
+e2e_open_new_rom 2048 "$rom"
 e2e_geometry "$E2E_MAIN"
 e2e_click $((GX + 5)) $((GY + E2E_MENU_H + 5))
 e2e_wait_until 45 "the inspector window" e2e_find_inspector

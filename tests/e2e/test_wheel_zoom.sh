@@ -7,9 +7,7 @@ e2e_setup
 e2e_start_app
 
 rom=$E2E_DIR/work/random4k.rom
-e2e_make_rom 4096 "$rom"
-e2e_open_file "$rom"
-e2e_wait_main_title "Chargaze V1.82 - random4k.rom"
+e2e_open_new_rom 4096 "$rom"
 view=$(e2e_client_geometry 512 128)
 e2e_expect_screen "$(e2e_expected top.png "$rom" --window 0)" "$view" "the top eight rows"
 
