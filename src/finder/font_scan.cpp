@@ -109,6 +109,7 @@ void columnsToRows(const std::uint8_t* columns, int width, bool msbTop, std::uin
 
 // A run followed from its first glyph after its printable glyphs were found.
 struct Tracker {
+    std::uint64_t id = 0;
     int shape = 0;
     bool done = false;
     int order = 0;
@@ -422,12 +423,7 @@ class Stream {
         // Inside the first 256 glyphs of a font of rows being followed that scores high, the same bytes are
         // not read as columns, nor the other way round.
         const Shape& shape = shapes_[std::size_t(shapeIndex)];
-        for (const Tracker& t : trackers) {
-            const Shape& other = shapes_[std::size_t(t.shape)];
-            if (other.columns != shape.columns && t.score >= claimingScore && t.start <= space &&
-                space < t.start + 256 * other.units)
-                return;
-        }
+        if (claimed(space, !shape.columns)) return;
         const Inked inked = inkedAfter(space, shape);
         if (inked.glyphs < minInkedAfterSpace() || inked.glyphLike < minGlyphLikeAfterSpace()) return;
         const Reading reading = bestReading(space, shape, inked);
@@ -455,7 +451,48 @@ class Stream {
         t.tilde = space + qint64(order.inkedAfterSpace) * u;
         t.lastSlot = t.lastInked = t.lastInkedBeforeGroup = t.tilde;
         t.score = reading.score;
+        t.id = ++trackerCount;
+        if (t.score >= claimingScore) addClaim(t);
         trackers.push_back(t);
+    }
+
+    // A font followed now that scores high claims its first 256 glyphs. The claims are kept in the order
+    // of their starts, apart for rows and columns, so that a space looks only at the few near it.
+    struct Claim {
+        qint64 start = 0;
+        qint64 end = 0;
+        std::uint64_t id = 0;
+    };
+    static constexpr qint64 claimedGlyphs = 256;
+
+    void addClaim(const Tracker& t) {
+        std::vector<Claim>& list = claims_[shapes_[std::size_t(t.shape)].columns ? 1 : 0];
+        const Claim c{t.start, t.start + claimedGlyphs * shapes_[std::size_t(t.shape)].units, t.id};
+        list.insert(std::upper_bound(list.begin(), list.end(), c.start,
+                                     [](qint64 v, const Claim& x) { return v < x.start; }),
+                    c);
+    }
+
+    void dropClaim(const Tracker& t) {
+        if (t.score < claimingScore) return;
+        std::vector<Claim>& list = claims_[shapes_[std::size_t(t.shape)].columns ? 1 : 0];
+        auto it = std::lower_bound(list.begin(), list.end(), t.start,
+                                   [](const Claim& x, qint64 v) { return x.start < v; });
+        while (it != list.end() && it->id != t.id) ++it;
+        if (it != list.end()) list.erase(it);
+    }
+
+    // Whether a font of rows (or of columns) being followed claims the glyph at `space`.
+    bool claimed(qint64 space, bool byColumns) const {
+        const std::vector<Claim>& list = claims_[byColumns ? 1 : 0];
+        auto it = std::upper_bound(list.begin(), list.end(), space,
+                                   [](qint64 v, const Claim& x) { return v < x.start; });
+        while (it != list.begin()) {
+            --it;
+            if (it->start + claimedGlyphs * maxUnits <= space) break;
+            if (space < it->end) return true;
+        }
+        return false;
     }
 
     static int lastRowInked(const std::uint8_t* space, int height, const GlyphOrder& order) {
@@ -572,6 +609,7 @@ class Stream {
     void finishRun(Tracker& t) {
         if (t.done) return;
         t.done = true;
+        dropClaim(t);
         const Shape& shape = shapes_[std::size_t(t.shape)];
         const int u = shape.units;
         int glyphs = int((t.lastInked - t.start) / u + 1);
@@ -645,6 +683,8 @@ class Stream {
     qint64 zeroRunStart = -1;                       // the zero run reaching `next`, if any
     std::deque<std::pair<qint64, qint64>> zeroRuns; // found, not yet looked at
     std::vector<Tracker> trackers;
+    std::uint64_t trackerCount = 0;
+    std::array<std::vector<Claim>, 2> claims_; // of rows, of columns
     mutable std::vector<std::uint8_t> scratch_;
 };
 
