@@ -56,9 +56,45 @@ struct Shape {
 
 enum class Slot : std::uint8_t { blank, good, bad };
 
+// 0x80 in each byte of x that is zero, 0 in the others.
+std::uint64_t zeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// How many bytes zeroBytes flagged.
+int flagged(std::uint64_t flags) { return int(((flags >> 7) * 0x0101010101010101ULL) >> 56); }
+
+std::uint64_t eightRows(const std::uint8_t* rows) {
+    std::uint64_t w;
+    std::memcpy(&w, rows, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w; // row i in byte i, counted from the low end
+}
+
+// A glyph of 8 rows, the height of most fonts and of every picture made from columns, is one word: its
+// blank rows and repeated rows are counted all at once.
+struct EightRows {
+    explicit EightRows(const std::uint8_t* rows) : w(eightRows(rows)) {}
+    int blank() const { return flagged(zeroBytes(w)); }
+    // Rows equal to the one below (d = 1) or two below (d = 2).
+    int repeats(int d) const {
+        const std::uint64_t valid = ~0ULL >> (8 * d);
+        return flagged(zeroBytes(w ^ (w >> (8 * d))) & valid);
+    }
+    std::uint64_t w;
+};
+
 // A slot of h rows is blank, or good when it has a blank row or rows that mostly repeat the one or two
 // above (vertical strokes, shading), else bad: random and compressed bytes are nearly all bad.
 Slot classify(const std::uint8_t* rows, int h) {
+    if (h == 8) {
+        const EightRows e(rows);
+        const int blankRows = e.blank();
+        if (blankRows == 8) return Slot::blank;
+        if (blankRows > 0) return Slot::good;
+        return e.repeats(1) + e.repeats(2) >= 6 ? Slot::good : Slot::bad;
+    }
     int blankRows = 0;
     for (int i = 0; i < h; ++i) blankRows += rows[i] == 0;
     if (blankRows == h) return Slot::blank;
@@ -73,9 +109,32 @@ Slot classify(const std::uint8_t* rows, int h) {
 bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
     if (c != Slot::good) return c == Slot::blank;
     if (rows[0] == 0 || rows[h - 1] == 0) return true;
+    if (h == 8) return EightRows(rows).repeats(1) >= 4;
     int repeats = 0;
     for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
     return repeats >= h / 2;
+}
+
+// The bits inked in any of n bytes.
+unsigned unionOf(const std::uint8_t* bytes, int n) {
+    std::uint64_t w = 0;
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, bytes + x, 8);
+        w |= v;
+    }
+    if (x + 4 <= n) {
+        std::uint32_t v;
+        std::memcpy(&v, bytes + x, 4);
+        w |= v;
+        x += 4;
+    }
+    for (; x < n; ++x) w |= bytes[x];
+    w |= w >> 32;
+    w |= w >> 16;
+    w |= w >> 8;
+    return unsigned(w & 0xFF);
 }
 
 // Runs of inked rows.
@@ -319,12 +378,8 @@ class Stream {
             inked.glyphs = j - 1;
             // A row is blank where no unit has its bit (columns), a glyph where no unit has any: the units'
             // union tells most glyphs apart without turning columns into rows.
-            unsigned all = 0, any = 0;
-            for (int x = 0; x < shape.units; ++x) {
-                all |= at(s + x);
-                any |= at(s + x) != 0;
-            }
-            if (!any) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+            const unsigned all = unionOf(ptr(s), shape.units);
+            if (all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
             inked.glyphs = j;
             // Past the glyph-like ones, only where the next blank is counts.
             if (inked.glyphLike >= 0 || (shape.columns && all != 0xFF && (all & 0x81) != 0x81)) continue;

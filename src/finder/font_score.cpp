@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -27,7 +26,12 @@ class Glyphs {
     Glyphs(const GlyphRows& rows, int height, const GlyphOrder& order)
         : rows_(rows), height_(height), order_(order) {}
     bool has(char c) const { return order_.slotOf[std::size_t(c - 0x20)] != GlyphOrder::none; }
-    const std::uint8_t* rows(char c) const { return rows_(order_.slotOf[std::size_t(c - 0x20)]); }
+    // Each picture is asked for once: the traits look at most glyphs several times.
+    const std::uint8_t* rows(char c) const {
+        const std::size_t i = std::size_t(c - 0x20);
+        if (!pictures_[i]) pictures_[i] = rows_(order_.slotOf[i]);
+        return pictures_[i];
+    }
     int height() const { return height_; }
     const Shape& shape(char c) const {
         const std::size_t i = std::size_t(c - 0x20);
@@ -36,13 +40,6 @@ class Glyphs {
             known_[i] = true;
         }
         return shapes_[i];
-    }
-    // The characters of `chars` the font has.
-    std::string present(std::string_view chars) const {
-        std::string kept;
-        for (const char c : chars)
-            if (has(c)) kept += c;
-        return kept;
     }
 
   private:
@@ -68,9 +65,24 @@ class Glyphs {
     const GlyphOrder& order_;
     mutable std::array<Shape, printableGlyphs> shapes_{};
     mutable std::array<bool, printableGlyphs> known_{};
+    mutable std::array<const std::uint8_t*, printableGlyphs> pictures_{};
 };
 
-std::ptrdiff_t qsizetypeOf(std::size_t n) { return std::ptrdiff_t(n); }
+// The characters of a set that a font has, kept without a heap: every score asks for three such sets.
+class Present {
+  public:
+    Present(const Glyphs& g, std::string_view chars) {
+        for (const char c : chars)
+            if (g.has(c)) chars_[std::size_t(size_++)] = c;
+    }
+    operator std::string_view() const { return {chars_.data(), std::size_t(size_)}; }
+    const char* begin() const { return chars_.data(); }
+    const char* end() const { return chars_.data() + size_; }
+
+  private:
+    std::array<char, printableGlyphs> chars_{};
+    int size_ = 0;
+};
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
@@ -104,14 +116,14 @@ double marksInPlace(const Glyphs& g, int capTop, int baseline) {
         ++tests;
         passed += ok ? 1 : 0;
     };
-    for (const char c : g.present(".,_")) check(g.shape(c).top > middle);
-    for (const char c : g.present("'\"^`")) {
+    for (const char c : Present(g, ".,_")) check(g.shape(c).top > middle);
+    for (const char c : Present(g, "'\"^`")) {
         const Shape s = g.shape(c);
         check(s.top >= 0 && s.bottom <= middle);
     }
     const Shape dash = g.shape('-');
     check(dash.top > capTop && dash.bottom < baseline && dash.inkedRows <= std::max(2, g.height() / 6));
-    for (const char c : g.present("=:")) check(g.shape(c).segments == 2);
+    for (const char c : Present(g, "=:")) check(g.shape(c).segments == 2);
     return double(passed) / double(tests);
 }
 
@@ -141,8 +153,20 @@ std::pair<int, int> distinctGlyphs(const Glyphs& g) {
         for (int i = 0; i < g.height(); ++i) hash = (hash ^ r[i]) * 0x100000001b3ULL;
         hashes[n++] = hash;
     }
-    std::sort(hashes.begin(), hashes.begin() + qsizetypeOf(n));
-    return {int(std::unique(hashes.begin(), hashes.begin() + qsizetypeOf(n)) - hashes.begin()), int(n)};
+    // Counted in a small open table: a sort of the hashes cost more than the rest of the score.
+    std::array<std::uint64_t, 256> table{};
+    std::array<bool, 256> used{};
+    int distinct = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t at = std::size_t(hashes[i] >> 56);
+        while (used[at] && table[at] != hashes[i]) at = (at + 1) & 0xFF;
+        if (!used[at]) {
+            used[at] = true;
+            table[at] = hashes[i];
+            ++distinct;
+        }
+    }
+    return {distinct, int(n)};
 }
 
 } // namespace
@@ -153,8 +177,8 @@ double printableAsciiScore(const std::uint8_t* space, int height, const GlyphOrd
 
 double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& order, double floor) {
     const Glyphs g(rows, height, order);
-    const std::string upright = g.present(uprightChars), xHeight = g.present(xHeightChars),
-                      descending = g.present(descendingChars);
+    const Present uprightSet(g, uprightChars), xHeightSet(g, xHeightChars), descendingSet(g, descendingChars);
+    const std::string_view upright = uprightSet, xHeight = xHeightSet, descending = descendingSet;
     // Plain variables, not structured bindings: the traits' lambdas capture them, which clang before 16
     // (the fuzzing build's compiler here) does not allow for bindings.
     const std::pair<int, double> bottoms = mode(g, upright, [](const Shape& s) { return s.bottom; });
@@ -169,33 +193,34 @@ double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& 
     // must show most traits and no single one can carry data that lacks the others. The traits are weighed
     // cheapest first, and the weighing stops once the score cannot reach the floor.
     auto most = [](double share) { return clamp01((share - 0.5) / 0.4); };
-    const std::array<std::pair<std::function<double()>, double>, 9> traits{{
-        {[&] { return most(onBaseline); }, 0.15},
-        {[&] { return most(underCapLine); }, 0.12},
-        {[&] { return clamp01((double(capHeight) / height - 0.3) / 0.2); }, 0.10},
-        {[&] { return most(fraction(g, upright, [](const Shape& s) { return s.segments == 1; })); }, 0.15},
-        {[&] { return most(marksInPlace(g, capTop, baseline)); }, 0.13},
-        {[&] {
-             return most(fraction(g, xHeight,
-                                  [&](const Shape& s) { return s.bottom == baseline && s.top > capTop; }));
-         },
-         xHeight.empty() ? 0.0 : 0.12},
-        {[&] { return fraction(g, descending, [&](const Shape& s) { return s.bottom > baseline; }); },
-         descending.empty() ? 0.0 : 0.06},
-        {[&] { return clamp01((rowContinuity(g) - 0.3) / 0.25); }, 0.05},
-        {[&] {
-             const std::pair<int, int> distinct = distinctGlyphs(g);
-             return clamp01((distinct.first - (distinct.second - 10)) / 10.0);
-         },
-         0.12},
-    }};
+    const std::array<double, 9> weightOf{
+        0.15, 0.12, 0.10, 0.15, 0.13, xHeight.empty() ? 0.0 : 0.12, descending.empty() ? 0.0 : 0.06,
+        0.05, 0.12};
+    auto value = [&](std::size_t trait) -> double {
+        switch (trait) {
+        case 0: return most(onBaseline);
+        case 1: return most(underCapLine);
+        case 2: return clamp01((double(capHeight) / height - 0.3) / 0.2);
+        case 3: return most(fraction(g, upright, [](const Shape& s) { return s.segments == 1; }));
+        case 4: return most(marksInPlace(g, capTop, baseline));
+        case 5:
+            return most(
+                fraction(g, xHeight, [&](const Shape& s) { return s.bottom == baseline && s.top > capTop; }));
+        case 6: return fraction(g, descending, [&](const Shape& s) { return s.bottom > baseline; });
+        case 7: return clamp01((rowContinuity(g) - 0.3) / 0.25);
+        default: {
+            const std::pair<int, int> distinct = distinctGlyphs(g);
+            return clamp01((distinct.first - (distinct.second - 10)) / 10.0);
+        }
+        }
+    };
     double weights = 0;
-    for (const auto& trait : traits) weights += trait.second;
+    for (const double weight : weightOf) weights += weight;
     const double logFloor = floor > 0 ? std::log(floor) * weights : -1e300;
     double logScore = 0;
-    for (const auto& [value, weight] : traits) {
-        if (weight == 0) continue;
-        logScore += weight * std::log(std::max(value(), 0.05));
+    for (std::size_t trait = 0; trait < weightOf.size(); ++trait) {
+        if (weightOf[trait] == 0) continue;
+        logScore += weightOf[trait] * std::log(std::max(value(trait), 0.05));
         if (logScore < logFloor) break;
     }
     return std::exp(logScore / weights);
@@ -232,7 +257,7 @@ bool mirroredGlyphs(const std::uint8_t* space, int height, const GlyphOrder& ord
     const Glyphs g(rows, height, order);
     int votes = 0;
     for (const auto& [chars, side] : {std::pair{stemLeft, 1}, std::pair{stemRight, -1}})
-        for (const char c : g.present(chars)) {
+        for (const char c : Present(g, chars)) {
             const int l = lean(g.rows(c), height);
             votes += l < 0 ? side : l > 0 ? -side : 0;
         }
