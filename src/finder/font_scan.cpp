@@ -137,6 +137,32 @@ unsigned unionOf(const std::uint8_t* bytes, int n) {
     return unsigned(w & 0xFF);
 }
 
+// What classify and glyphLike see in the picture of a glyph of columns, read from the columns themselves:
+// row y of the picture is bit y of every column, so a row is blank where no column has its bit, and two
+// rows are equal where every column has the same bit in both. Turning the picture over changes neither.
+struct ColumnFacts {
+    ColumnFacts(const std::uint8_t* columns, int width) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned c = columns[x];
+            all |= c;
+            differ1 |= c ^ (c >> 1);
+            differ2 |= c ^ (c >> 2);
+        }
+    }
+    Slot slot() const {
+        if (all == 0) return Slot::blank;
+        if (all != 0xFF) return Slot::good;
+        const int repeats = 7 - inkBits(differ1 & 0x7F) + 6 - inkBits(differ2 & 0x3F);
+        return repeats >= columnRows - 2 ? Slot::good : Slot::bad;
+    }
+    bool like(Slot c) const {
+        if (c != Slot::good) return c == Slot::blank;
+        if ((all & 0x81) != 0x81) return true;
+        return 7 - inkBits(differ1 & 0x7F) >= columnRows / 2;
+    }
+    unsigned all = 0, differ1 = 0, differ2 = 0;
+};
+
 // Runs of inked rows.
 int pieces(const std::uint8_t* rows, int h) {
     int n = 0;
@@ -163,7 +189,10 @@ void columnsToRows(const std::uint8_t* columns, int width, bool msbTop, std::uin
     m ^= t ^ (t << 14);
     t = (m ^ (m >> 28)) & 0x00000000F0F0F0F0ULL;
     m ^= t ^ (t << 28);
-    for (int y = 0; y < columnRows; ++y) rows[msbTop ? columnRows - 1 - y : y] = std::uint8_t(m >> (8 * y));
+    // Row y is byte y of m from the low end; the top pixel in the most significant bit turns the rows over.
+    if (msbTop) m = __builtin_bswap64(m);
+    if constexpr (std::endian::native == std::endian::big) m = __builtin_bswap64(m);
+    std::memcpy(rows, &m, columnRows);
 }
 
 // A run followed from its first glyph after its printable glyphs were found.
@@ -371,7 +400,6 @@ class Stream {
     Inked inkedAfter(qint64 space, const Shape& shape) const {
         int bad = 0, unlike = 0, reach = maxInkedAfterSpace;
         Inked inked{0, false, -1};
-        std::uint8_t scratch[columnRows];
         for (int j = 1; j <= reach; ++j) {
             const qint64 s = space + qint64(j) * shape.units;
             if (!slotExists(s, shape.units)) break;
@@ -383,10 +411,17 @@ class Stream {
             inked.glyphs = j;
             // Past the glyph-like ones, only where the next blank is counts.
             if (inked.glyphLike >= 0 || (shape.columns && all != 0xFF && (all & 0x81) != 0x81)) continue;
-            const std::uint8_t* rows = picture(s, shape, false, scratch);
-            const Slot c = classify(rows, shape.height);
-            if ((c == Slot::bad && ++bad > maxBadPrintable) ||
-                (!glyphLike(rows, shape.height, c) && ++unlike > maxUnlikePrintable)) {
+            Slot c;
+            bool like;
+            if (shape.columns) {
+                const ColumnFacts facts(ptr(s), shape.units);
+                c = facts.slot();
+                like = facts.like(c);
+            } else {
+                c = classify(ptr(s), shape.height);
+                like = glyphLike(ptr(s), shape.height, c);
+            }
+            if ((c == Slot::bad && ++bad > maxBadPrintable) || (!like && ++unlike > maxUnlikePrintable)) {
                 inked.glyphLike = j - 1;
                 reach = reachOfOrders(j - 1);
             }

@@ -93,7 +93,8 @@ template <typename Field> std::pair<int, double> mode(const Glyphs& g, std::stri
         const int v = field(g.shape(c));
         if (v >= 0 && v < int(counts.size())) ++counts[std::size_t(v)];
     }
-    const auto best = std::max_element(counts.begin(), counts.end());
+    // Rows are counted from 0 to the glyph's height: the counts past it stay 0.
+    const auto best = std::max_element(counts.begin(), counts.begin() + std::clamp(g.height(), 1, 64));
     return {int(best - counts.begin()), chars.empty() ? 0.0 : double(*best) / double(chars.size())};
 }
 
