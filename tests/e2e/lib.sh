@@ -562,3 +562,12 @@ e2e_open_new_rom() {
     e2e_open_file "$2"
     e2e_wait_main_title "Chargaze V1.82 - $(basename "$2")"
 }
+
+# e2e_start_on_new_rom BYTES NAME: the viewer started and a ROM of random bytes made as $rom (NAME in the work
+# folder) and opened as above; $view is the sheet view's rectangle at 2:1.
+e2e_start_on_new_rom() {
+    e2e_start_app
+    rom=$E2E_DIR/work/$2
+    e2e_open_new_rom "$1" "$rom"
+    view=$(e2e_client_geometry 512 128)
+}

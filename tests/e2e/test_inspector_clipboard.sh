@@ -5,11 +5,7 @@
 # the viewer with code 0 while the inspector is open.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
-e2e_start_app
-
-rom=$E2E_DIR/work/glyphs.rom
-e2e_open_new_rom 4096 "$rom"
-view=$(e2e_client_geometry 512 128)
+e2e_start_on_new_rom 4096 glyphs.rom
 e2e_geometry "$E2E_MAIN"
 main_right=$((GX + GW)) main_top=$GY
 # One row down, then column 3 of the third row in view: the glyph in row 3.

@@ -4,11 +4,7 @@
 # Ctrl+Home pressed in the focused window go to the last position and the top.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
-e2e_start_app
-
-rom=$E2E_DIR/work/random4k.rom
-e2e_open_new_rom 4096 "$rom"
-view=$(e2e_client_geometry 512 128)
+e2e_start_on_new_rom 4096 random4k.rom
 e2e_expect_screen "$(e2e_expected top.png "$rom" --window 0)" "$view" "the top eight rows"
 
 e2e_geometry "$E2E_MAIN"
