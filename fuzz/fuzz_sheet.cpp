@@ -213,8 +213,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (raster.isNull()) store.create(sheetImage, sheetW, sheetH);
     else store.store(sheetImage, raster);
     store.resize(sheetImage, sheetW * z, sheetH * z);
-    expect(store.width(sheetImage) == sheetW * z && store.height(sheetImage) == sheetH * z, "zoomed size",
-           store.width(sheetImage), store.height(sheetImage));
+    // The size of a stored picture as its view is given it; a picture with no pixels has none.
+    const auto sizeOf = [&store](int id) {
+        const QImage* pixels = store.handle(id);
+        return pixels ? pixels->size() : QSize(-1, -1);
+    };
+    const auto sizeIs = [&sizeOf](int id, int width, int height) {
+        return width > 0 && height > 0 ? sizeOf(id) == QSize(width, height) : sizeOf(id) == QSize(0, 0);
+    };
+    expect(sizeIs(sheetImage, sheetW * z, sheetH * z), "zoomed size", sizeOf(sheetImage).width(),
+           sizeOf(sheetImage).height());
     const QImage& zoomed = *store.handle(sheetImage);
     const int zoomedW = sheetW * z, zoomedH = sheetH * z;
     const bool full = qint64(zoomedW) * zoomedH <= fullCheckPixels;
@@ -260,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int fy = int(in.u16(16) % unsigned(zoomedH + 128)) - 64 + (full ? 0 : scroll);
     const int fw = int(in.byte(18) % 96), fh = int(in.byte(19) % 96);
     store.crop(sheetImage, clipImage, fx, fy, fw, fh);
-    expect(store.width(clipImage) == fw && store.height(clipImage) == fh, "free crop size", fw, fh);
+    expect(sizeIs(clipImage, fw, fh), "free crop size", fw, fh);
     if (fw > 0 && fh > 0) {
         const QImage& free = *store.handle(clipImage);
         for (int y = 0; y < fh; ++y)

@@ -104,6 +104,16 @@ inline int statusTextPixelSize(const Platform& p, int id) {
     return field ? QFontInfo(field->font()).pixelSize() : 0;
 }
 
+// An image's size as its view is given it: 0 for an empty number.
+inline int imageWidth(const ImageStore& store, int id) {
+    const QImage* pixels = store.handle(id);
+    return pixels ? pixels->width() : 0;
+}
+inline int imageHeight(const ImageStore& store, int id) {
+    const QImage* pixels = store.handle(id);
+    return pixels ? pixels->height() : 0;
+}
+
 template <class Kind> void postEvent(Platform& p, Kind event) {
     PlatformProbe::events(p).post(std::move(event));
 }

@@ -94,7 +94,7 @@ void TestGeometry::layouts() {
     ViewerState s;
     s.zoom = zoom;
     s.gridOn = gridOn;
-    QCOMPARE(cellSize(s), 8 + gridOn);
+    QCOMPARE(cellSize(s.gridOn, s.layout.width), 8 + gridOn);
     QCOMPARE(::viewWidth(s), viewWidth);
     QCOMPARE(::viewHeight(s), viewHeight);
 }

@@ -59,8 +59,8 @@ Colour storedPixel(const ImageStore& store, int id, int x, int y) {
 // The pixels of the drawn image that are not black.
 PointSet inked(ImageStore& store, int id) {
     PointSet points;
-    for (int y = 0; y < store.height(id); ++y)
-        for (int x = 0; x < store.width(id); ++x)
+    for (int y = 0; y < probe::imageHeight(store, id); ++y)
+        for (int x = 0; x < probe::imageWidth(store, id); ++x)
             if (storedPixel(store, id, x, y) != Colour{}) points.insert({x, y});
     return points;
 }
@@ -133,15 +133,15 @@ void TestPlatform::createIsBlackAndReplaces() {
     ImageStore store;
     store.create(sheetImage, 7, 5);
     QVERIFY(store.exists(sheetImage));
-    QCOMPARE(store.width(sheetImage), 7);
-    QCOMPARE(store.height(sheetImage), 5);
+    QCOMPARE(probe::imageWidth(store, sheetImage), 7);
+    QCOMPARE(probe::imageHeight(store, sheetImage), 5);
     QCOMPARE(store.handle(sheetImage)->format(), QImage::Format_RGB32);
     store.replaceColour(sheetImage, Colour{}, red);
     QCOMPARE(storedPixel(store, sheetImage, 6, 4), red);
     // Creating under the same number starts afresh: new size, all black.
     store.create(sheetImage, 3, 2);
-    QCOMPARE(store.width(sheetImage), 3);
-    QCOMPARE(store.height(sheetImage), 2);
+    QCOMPARE(probe::imageWidth(store, sheetImage), 3);
+    QCOMPARE(probe::imageHeight(store, sheetImage), 2);
     QVERIFY(inked(store, sheetImage).isEmpty());
     QVERIFY(!store.exists(glyphImage));
 }
@@ -164,8 +164,8 @@ void TestPlatform::crop() {
     store.store(sheetImage, patternImage(10, 6));
     store.create(clipImage, 2, 2);
     store.crop(sheetImage, clipImage, rect.x(), rect.y(), rect.width(), rect.height());
-    QCOMPARE(store.width(clipImage), rect.width());
-    QCOMPARE(store.height(clipImage), rect.height());
+    QCOMPARE(probe::imageWidth(store, clipImage), rect.width());
+    QCOMPARE(probe::imageHeight(store, clipImage), rect.height());
     const QImage* out = store.handle(clipImage);
     QVERIFY(out);
     for (int y = 0; y < rect.height(); ++y)
@@ -197,8 +197,8 @@ void TestPlatform::nearestDoubleAndBack() {
     ImageStore store;
     store.store(sheetImage, first);
     store.resize(sheetImage, width * factor, height * factor);
-    QCOMPARE(store.width(sheetImage), width * factor);
-    QCOMPARE(store.height(sheetImage), height * factor);
+    QCOMPARE(probe::imageWidth(store, sheetImage), width * factor);
+    QCOMPARE(probe::imageHeight(store, sheetImage), height * factor);
     const QImage big = *store.handle(sheetImage);
     QCOMPARE(big.size(), QSize(width * factor, height * factor));
     for (int y = 0; y < big.height(); ++y)
@@ -291,8 +291,8 @@ void TestPlatform::missingImagesDoNothing() {
     ImageStore store;
     for (const int id : {int(sheetImage), int(glyphImage), int(clipImage), -1, imageCount, 99}) {
         QVERIFY(!store.exists(id));
-        QCOMPARE(store.width(id), 0);
-        QCOMPARE(store.height(id), 0);
+        QCOMPARE(probe::imageWidth(store, id), 0);
+        QCOMPARE(probe::imageHeight(store, id), 0);
         QVERIFY(!store.handle(id));
         store.resize(id, 10, 10);
         QVERIFY(!store.exists(id));
@@ -301,7 +301,7 @@ void TestPlatform::missingImagesDoNothing() {
     // A crop from a missing source makes nothing and leaves the destination as it was.
     store.create(glyphImage, 3, 3);
     store.crop(clipImage, glyphImage, 0, 0, 5, 5);
-    QCOMPARE(store.width(glyphImage), 3);
+    QCOMPARE(probe::imageWidth(store, glyphImage), 3);
     store.crop(clipImage, sheetImage, 0, 0, 5, 5);
     QVERIFY(!store.exists(sheetImage));
     // No crop into a number outside the table.

@@ -235,10 +235,12 @@ void TestRom::loadsSizes() {
     // The sheet the formulas give, shown at 2:1, and the viewer goes on.
     QCOMPARE(v.state.sheetWidth, 256);
     QCOMPARE(v.state.sheetHeight, plainHeight);
-    QCOMPARE(v.platform.images.width(sheetImage), 512);
-    QCOMPARE(v.platform.images.height(sheetImage), 2 * plainHeight);
+    // The picture the view is given; a sheet without pixel rows has no pixels, its area the full width.
+    QCOMPARE(probe::imageWidth(v.platform.images, sheetImage), plainHeight > 0 ? 512 : 0);
+    QCOMPARE(probe::imageHeight(v.platform.images, sheetImage), 2 * plainHeight);
+    QCOMPARE(probe::innerWidth(v.platform), 512);
     v.command(CmdGridToggle);
-    QCOMPARE(v.platform.images.height(sheetImage), 2 * (plainHeight + plainHeight / 8 + 1));
+    QCOMPARE(probe::imageHeight(v.platform.images, sheetImage), 2 * (plainHeight + plainHeight / 8 + 1));
 }
 
 // The first 262144 bytes of a file far larger than 4 GiB, most of it a hole.

@@ -467,7 +467,7 @@ void TestSheetRaster::layout() {
     QCOMPARE(probe::scrollerSize(p), scroller);
     QCOMPARE(probe::scroller(p)->mapTo(p.widget(mainWindow), QPoint(0, 0)), QPoint(0, bar));
     QCOMPARE(QSize(probe::innerWidth(p), p.innerHeight()), image);
-    QCOMPARE(QSize(p.images.width(sheetImage), p.images.height(sheetImage)), image);
+    QCOMPARE(QSize(probe::imageWidth(p.images, sheetImage), probe::imageHeight(p.images, sheetImage)), image);
     QCOMPARE(probe::imageView(p, sheetView)->size(), image);
     QCOMPARE(probe::imageView(p, sheetView)->image(), p.images.handle(sheetImage));
     QCOMPARE(probe::maxVerticalPosition(p), maxScroll);

@@ -287,10 +287,12 @@ class Soak {
                 .arg(p.innerHeight())
                 .arg(innerW)
                 .arg(innerH);
-        if (p.images.width(sheetImage) != innerW || p.images.height(sheetImage) != innerH)
+        // The picture the view is given; a sheet without pixel rows has no pixels.
+        if (probe::imageWidth(p.images, sheetImage) != (innerH > 0 ? innerW : 0) ||
+            probe::imageHeight(p.images, sheetImage) != innerH)
             return QStringLiteral("sheet image %1x%2")
-                .arg(p.images.width(sheetImage))
-                .arg(p.images.height(sheetImage));
+                .arg(probe::imageWidth(p.images, sheetImage))
+                .arg(probe::imageHeight(p.images, sheetImage));
         // A sheet without pixel rows (fewer than 32 bytes, no grid) shows an empty view of either width.
         const ImageView* view = probe::imageView(p, sheetView);
         if (!view || (innerH > 0 ? view->size() != QSize(innerW, innerH) : !view->size().isEmpty()))
@@ -358,7 +360,8 @@ class Random {
 SoakEvent nextEvent(Random& r, const Platform& p, int fileCount) {
     const int roll = r.below(100);
     SoakEvent e;
-    const int width = p.images.width(sheetImage), height = p.images.height(sheetImage);
+    const int width = probe::imageWidth(p.images, sheetImage),
+              height = probe::imageHeight(p.images, sheetImage);
     if (roll < 36) {
         e.kind = Kind::Menu;
         e.a = r.below(20) == 0 ? r.between(-2, 16) : r.below(14);

@@ -189,7 +189,9 @@ void TestZoomGrid::layoutInForce() {
              QSize(scroller.width(), scroller.height() + v.platform.menuBarHeight()));
     QCOMPARE(probe::scrollerSize(v.platform), scroller);
     QCOMPARE(QSize(probe::innerWidth(v.platform), v.platform.innerHeight()), sheet);
-    QCOMPARE(QSize(v.platform.images.width(sheetImage), v.platform.images.height(sheetImage)), sheet);
+    QCOMPARE(QSize(probe::imageWidth(v.platform.images, sheetImage),
+                   probe::imageHeight(v.platform.images, sheetImage)),
+             sheet);
     QCOMPARE(v.platform.images.handle(sheetImage)->size(), sheet);
     QCOMPARE(probe::imageView(v.platform, sheetView)->size(), sheet);
     QCOMPARE(v.platform.scrollStep(), (8 + gridOn) * zoom);

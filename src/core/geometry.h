@@ -53,7 +53,6 @@ constexpr int scrollStepFor(int zoom, int gridOn, int glyphHeight) {
     return zoomedCellHeight(zoom, gridOn, glyphHeight);
 }
 
-inline int cellSize(const ViewerState& s) { return cellSize(s.gridOn, s.layout.width); }
 inline int viewWidth(const ViewerState& s) { return viewWidth(s.zoom, s.gridOn, s.columns, s.layout.width); }
 inline int scrollerWidth(const ViewerState& s) {
     return scrollerWidth(s.zoom, s.gridOn, s.columns, s.layout.width);

@@ -44,9 +44,6 @@ void ImageStore::free(int id) {
     drop(id);
 }
 
-int ImageStore::width(int id) const { return exists(id) ? images_[id]->width : 0; }
-int ImageStore::height(int id) const { return exists(id) ? images_[id]->height : 0; }
-
 void ImageStore::resize(int id, int width, int height) {
     if (!exists(id)) return;
     Stored& s = *images_[id];

@@ -15,8 +15,6 @@ class ImageStore {
     void create(int id, int width, int height);
     bool exists(int id) const;
     void free(int id);
-    int width(int id) const;
-    int height(int id) const;
     // Nearest-neighbour; the same size changes nothing, otherwise the image gets new storage.
     void resize(int id, int width, int height);
     // A new image under dest, black wherever the rectangle lies outside the source.
