@@ -54,27 +54,27 @@ bool anyDisplayArgument(const QCommandLineParser& parser) {
 }
 
 std::optional<QString> readDisplayArguments(const QCommandLineParser& parser, DisplayOptions& options) {
-    if (parser.isSet(option::zoom)) {
-        const QString value = parser.value(option::zoom);
-        if (value != QLatin1String("1") && value != QLatin1String("2"))
-            return optionRefusal(option::zoom, QStringLiteral("1 or 2"), value);
-        options.zoom = value.toInt();
-    }
-    if (parser.isSet(option::gridColour)) {
-        const QString value = parser.value(option::gridColour);
-        const auto colour = parseColour(value);
-        if (!colour)
-            return optionRefusal(option::gridColour, QStringLiteral("six hexadecimal digits RRGGBB"), value);
+    std::optional<QString> refused;
+    const auto zoom = [](const QString& v) {
+        return v == QLatin1String("1") || v == QLatin1String("2") ? std::optional<int>(v.toInt())
+                                                                  : std::nullopt;
+    };
+    const auto background = [](const QString& v) {
+        if (v == QLatin1String("black")) return std::optional<Colour>(backgroundBlack);
+        if (v == QLatin1String("blue")) return std::optional<Colour>(backgroundBlue);
+        return std::optional<Colour>();
+    };
+    if (const auto z = optionValue(parser, option::zoom, QStringLiteral("1 or 2"), zoom, refused))
+        options.zoom = *z;
+    if (const auto colour =
+            optionValue(parser, option::gridColour, QStringLiteral("six hexadecimal digits RRGGBB"),
+                        parseColour, refused))
         options.gridColour = *colour;
-    }
-    if (parser.isSet(option::background)) {
-        const QString value = parser.value(option::background);
-        if (value == QLatin1String("black")) options.background = backgroundBlack;
-        else if (value == QLatin1String("blue")) options.background = backgroundBlue;
-        else return optionRefusal(option::background, QStringLiteral("black or blue"), value);
-    }
+    if (const auto colour =
+            optionValue(parser, option::background, QStringLiteral("black or blue"), background, refused))
+        options.background = *colour;
     options.gridOn = parser.isSet(option::grid) ? 1 : 0;
     options.mirrorBits = parser.isSet(option::flipVertical) ? 1 : 0;
     options.mirrorRows = parser.isSet(option::flipHorizontal) ? 1 : 0;
-    return std::nullopt;
+    return refused;
 }

@@ -100,54 +100,38 @@ std::optional<SplitShape> parseSplit(const QString& text) {
 
 std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns) {
     if (const auto problem = exclusionProblem(parser)) return problem;
-    const auto value = [&](const QString& name) { return parser.value(name); };
-    if (parser.isSet(option::glyphWidth)) {
-        const auto width = parseWholeNumber(value(option::glyphWidth), minGlyphWidth, maxGlyphWidth);
-        if (!width)
-            return optionRefusal(option::glyphWidth, QStringLiteral("a whole number from 1 to 32"),
-                                 value(option::glyphWidth));
+    std::optional<QString> refused;
+    const auto whole = [](int least, int most) {
+        return [least, most](const QString& text) { return parseWholeNumber(text, least, most); };
+    };
+    if (const auto width =
+            optionValue(parser, option::glyphWidth, QStringLiteral("a whole number from 1 to 32"),
+                        whole(minGlyphWidth, maxGlyphWidth), refused))
         layout.width = *width;
-    }
-    if (parser.isSet(option::bitOrder)) {
-        const auto order = parseBitOrder(value(option::bitOrder));
-        if (!order)
-            return optionRefusal(option::bitOrder, QStringLiteral("msb or lsb"), value(option::bitOrder));
+    if (const auto order =
+            optionValue(parser, option::bitOrder, QStringLiteral("msb or lsb"), parseBitOrder, refused))
         layout.bitOrder = *order;
-    }
     layout.invert = parser.isSet(option::invert);
     layout.columnMajor = parser.isSet(option::columnMajor);
-    if (parser.isSet(option::glyphBytes)) {
-        const auto bytes = parseWholeNumber(value(option::glyphBytes), 1, maxRomSize);
-        if (!bytes)
-            return optionRefusal(option::glyphBytes,
-                                 QStringLiteral("a whole number of bytes from 1 to 262144"),
-                                 value(option::glyphBytes));
+    if (const auto bytes = optionValue(parser, option::glyphBytes,
+                                       QStringLiteral("a whole number of bytes from 1 to 262144"),
+                                       whole(1, maxRomSize), refused))
         layout.glyphBytes = *bytes;
-    }
-    if (parser.isSet(option::strike)) {
-        const auto strike = parseStrike(value(option::strike));
-        if (!strike)
-            return optionRefusal(option::strike,
-                                 QStringLiteral("the bytes of a row, 1 to 262144, and optionally ,glyphs"),
-                                 value(option::strike));
+    if (const auto strike = optionValue(
+            parser, option::strike, QStringLiteral("the bytes of a row, 1 to 262144, and optionally ,glyphs"),
+            parseStrike, refused)) {
         layout.strikePitch = strike->pitch;
         layout.strikeColumns = strike->columns;
     }
-    if (parser.isSet(option::split)) {
-        const auto split = parseSplit(value(option::split));
-        if (!split)
-            return optionRefusal(option::split,
-                                 QStringLiteral("rows from 1 to 31, a comma and a distance in bytes"),
-                                 value(option::split));
+    if (const auto split = optionValue(parser, option::split,
+                                       QStringLiteral("rows from 1 to 31, a comma and a distance in bytes"),
+                                       parseSplit, refused)) {
         layout.splitRows = split->rows;
         layout.splitDistance = split->distance;
     }
-    if (parser.isSet(option::columns)) {
-        const auto n = parseWholeNumber(value(option::columns), minColumns, maxColumns);
-        if (!n)
-            return optionRefusal(option::columns, QStringLiteral("a whole number from 1 to 64"),
-                                 value(option::columns));
+    if (const auto n = optionValue(parser, option::columns, QStringLiteral("a whole number from 1 to 64"),
+                                   whole(minColumns, maxColumns), refused))
         columns = *n;
-    }
+    if (refused) return refused;
     return layoutProblem(layout);
 }
