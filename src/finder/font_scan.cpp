@@ -224,6 +224,7 @@ struct Tracker {
     int groupSeen = 0;                // the group of 32 glyphs being looked at
     int groupLike = 0;
     qint64 lastInkedBeforeGroup = 0;
+    qint64 replayedTo = -1; // where a run read the same way over the same bytes left it
 };
 
 // The scan of one stream of bytes: the file's, or the file's inverted.
@@ -630,13 +631,84 @@ class Stream {
 
     void advance(Tracker& t) {
         const int u = shapes_[std::size_t(t.shape)].units;
+        if (!t.done && t.next == t.start) replay(t);
         while (!t.done && t.next + u <= end()) {
             if (t.next == t.limit) {
+                remember(t, false);
                 finishRun(t);
                 return;
             }
             follow(t, t.next);
             t.next += u;
+            if (t.done) remember(t, true);
+        }
+    }
+
+    // A run followed from its start to where it ended or met the next font: how it was read, the bytes it
+    // read (from the one before its start) and where following them left it. A run read the same way over
+    // the same bytes (a disk image holds many copies of one font) is left in the same place without
+    // following them again.
+    struct Followed {
+        bool valid = false;
+        int shape = 0;
+        bool msbTop = false;
+        int first = 0;
+        qint64 tilde = 0; // from the start, as every position below
+        bool ended = false;
+        std::vector<std::uint8_t> bytes;
+        Tracker state;
+    };
+    static constexpr std::size_t followedKept = 4;
+
+    static bool readSameWay(const Followed& f, const Tracker& t) {
+        return f.valid && f.shape == t.shape && f.msbTop == t.msbTop && f.first == t.first &&
+               f.tilde == t.tilde - t.start;
+    }
+
+    void remember(const Tracker& t, bool ended) {
+        const qint64 length = t.next - t.start;
+        if (t.start - 1 < bufStart || length <= 0 || t.replayedTo == t.next) return;
+        Followed* slot = &followed_[followedNext_];
+        for (Followed& f : followed_)
+            if (readSameWay(f, t)) slot = &f;
+        if (slot == &followed_[followedNext_]) followedNext_ = (followedNext_ + 1) % followedKept;
+        slot->valid = true;
+        slot->shape = t.shape;
+        slot->msbTop = t.msbTop;
+        slot->first = t.first;
+        slot->tilde = t.tilde - t.start;
+        slot->ended = ended;
+        slot->bytes.assign(ptr(t.start - 1), ptr(t.next));
+        slot->state = t;
+        slot->state.lastSlot -= t.start;
+        slot->state.lastInked -= t.start;
+        slot->state.lastInkedBeforeGroup -= t.start;
+    }
+
+    void replay(Tracker& t) {
+        if (t.start - 1 < bufStart) return;
+        for (const Followed& f : followed_) {
+            if (!readSameWay(f, t)) continue;
+            const qint64 to = t.start + qint64(f.bytes.size()) - 1;
+            // The same bytes lead to the same place only if this run may go as far as that one did.
+            if (to > end() || (t.limit >= 0 && t.limit < to)) continue;
+            if (std::memcmp(ptr(t.start - 1), f.bytes.data(), f.bytes.size()) != 0) continue;
+            const Tracker& r = f.state;
+            t.lastSlot = t.start + r.lastSlot;
+            t.lastInked = t.start + r.lastInked;
+            t.lastInkedBeforeGroup = t.start + r.lastInkedBeforeGroup;
+            t.cuts = r.cuts;
+            t.cutsAtGroups = r.cutsAtGroups;
+            t.like = r.like;
+            t.likeAtUsual = r.likeAtUsual;
+            t.groupSeen = r.groupSeen;
+            t.groupLike = r.groupLike;
+            t.badHistory = r.badHistory;
+            t.badOfEight = r.badOfEight;
+            t.copies = r.copies;
+            t.next = t.replayedTo = to;
+            if (f.ended) finishRun(t);
+            return;
         }
     }
 
@@ -774,6 +846,8 @@ class Stream {
     std::deque<std::pair<qint64, qint64>> zeroRuns; // found, not yet looked at
     std::vector<Tracker> trackers;
     std::uint64_t trackerCount = 0;
+    std::array<Followed, followedKept> followed_;
+    std::size_t followedNext_ = 0;
     std::array<std::vector<Claim>, 2> claims_; // of rows, of columns
     mutable std::vector<std::uint8_t> scratch_;
 };
