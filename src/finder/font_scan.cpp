@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -515,36 +516,116 @@ class Stream {
         // not read as columns, nor the other way round.
         const Shape& shape = shapes_[std::size_t(shapeIndex)];
         if (claimed(space, !shape.columns)) return;
+        const std::optional<SpaceReading> read = readSpaceOnce(space, shapeIndex);
+        if (!read) return;
+        const GlyphOrder& order = glyphOrders()[std::size_t(read->reading.order)];
+        const int u = shape.units;
+        const qint64 start = space - read->lead;
+        endRunsAt(start, shapeIndex, read->reading.score);
+        Tracker t;
+        t.shape = shapeIndex;
+        t.order = read->reading.order;
+        t.first = order.spaceSlot - int(read->lead / u);
+        t.msbTop = read->reading.msbTop;
+        t.mirrored = read->mirrored;
+        t.columnHeight = read->columnHeight;
+        t.start = t.next = start;
+        t.tilde = space + qint64(order.inkedAfterSpace) * u;
+        t.lastSlot = t.lastInked = t.lastInkedBeforeGroup = t.tilde;
+        t.score = read->reading.score;
+        t.id = ++trackerCount;
+        if (t.score >= claimingScore) addClaim(t);
+        trackers.push_back(t);
+    }
+
+    // What the glyphs around a space read as, which depends on their bytes alone.
+    struct SpaceReading {
+        Reading reading;
+        qint64 lead = 0; // from the font's start to the space
+        bool mirrored = false;
+        int columnHeight = columnRows;
+    };
+
+    std::optional<SpaceReading> readSpace(qint64 space, const Shape& shape, bool* scored = nullptr) const {
         const Inked inked = inkedAfter(space, shape);
-        if (inked.glyphs < minInkedAfterSpace() || inked.glyphLike < minGlyphLikeAfterSpace()) return;
-        const Reading reading = bestReading(space, shape, inked);
-        if (reading.score < fontListingScore) return;
-        const GlyphOrder& order = glyphOrders()[std::size_t(reading.order)];
+        if (inked.glyphs < minInkedAfterSpace() || inked.glyphLike < minGlyphLikeAfterSpace()) return {};
+        if (scored) *scored = true;
+        SpaceReading read;
+        read.reading = bestReading(space, shape, inked);
+        if (read.reading.score < fontListingScore) return {};
+        const GlyphOrder& order = glyphOrders()[std::size_t(read.reading.order)];
         const int u = shape.units;
         qint64 start = space - qint64(order.spaceSlot) * u;
         // An order whose printable glyphs all follow the space may start there; one with glyphs before it
         // starts at its glyph 0.
         if (order.firstSlot == 0 && (!slotExists(start, u) || !glyphsBefore(start, space, shape)))
             start = space;
-        endRunsAt(start, shapeIndex, reading.score);
-        Tracker t;
-        t.shape = shapeIndex;
-        t.order = reading.order;
-        t.first = order.spaceSlot - int((space - start) / u);
-        t.msbTop = reading.msbTop;
-        const std::uint8_t* spaceRows = pictures(space + qint64(order.firstSlot) * u,
-                                                 space + qint64(order.lastSlot) * u, shape, reading.msbTop) -
-                                        order.firstSlot * shape.height;
-        t.mirrored = !shape.columns && mirroredGlyphs(spaceRows, shape.height, order);
+        read.lead = space - start;
+        const std::uint8_t* spaceRows =
+            pictures(space + qint64(order.firstSlot) * u, space + qint64(order.lastSlot) * u, shape,
+                     read.reading.msbTop) -
+            order.firstSlot * shape.height;
+        read.mirrored = !shape.columns && mirroredGlyphs(spaceRows, shape.height, order);
         if (shape.columns)
-            t.columnHeight = lastRowInked(spaceRows, shape.height, order) < columnRows - 1 ? 7 : 8;
-        t.start = t.next = start;
-        t.tilde = space + qint64(order.inkedAfterSpace) * u;
-        t.lastSlot = t.lastInked = t.lastInkedBeforeGroup = t.tilde;
-        t.score = reading.score;
-        t.id = ++trackerCount;
-        if (t.score >= claimingScore) addClaim(t);
-        trackers.push_back(t);
+            read.columnHeight = lastRowInked(spaceRows, shape.height, order) < columnRows - 1 ? 7 : 8;
+        return read;
+    }
+
+    // The glyphs a reading of a space looks at, in slots from the space: the orders' printable glyphs, the
+    // ones counted after the space, the ones before it up to glyph 0.
+    static std::pair<int, int> slotsRead() {
+        static const std::pair<int, int> range = [] {
+            int low = 0, high = maxInkedAfterSpace + 1;
+            for (const GlyphOrder& o : glyphOrders()) {
+                low = std::min({low, o.firstSlot, -o.spaceSlot});
+                high = std::max(high, o.lastSlot + 1);
+            }
+            return std::pair{low, high};
+        }();
+        return range;
+    }
+
+    // A space whose glyphs were read before, byte for byte, reads the same: its reading is kept, in a small
+    // table by the bytes at the space, with the bytes it depends on. Only readings that got as far as a
+    // score are kept; the others cost less than the keeping.
+    struct ReadBefore {
+        int shape = -1;
+        std::vector<std::uint8_t> bytes;
+        std::optional<SpaceReading> read;
+    };
+    static constexpr std::size_t readsKept = 64;
+
+    std::optional<SpaceReading> readSpaceOnce(qint64 space, int shapeIndex) {
+        const Shape& shape = shapes_[std::size_t(shapeIndex)];
+        const auto [low, high] = slotsRead();
+        const qint64 from = space + qint64(low) * shape.units, to = space + qint64(high) * shape.units;
+        if (from < bufStart || to > end()) return readSpace(space, shape);
+        std::uint64_t key = std::uint64_t(shapeIndex) * 0x9E3779B97F4A7C15ULL;
+        for (int i = 0; i < 4; ++i) {
+            std::uint64_t w;
+            std::memcpy(&w, ptr(space + 8 * i), 8);
+            key = (key ^ w) * 0xFF51AFD7ED558CCDULL;
+        }
+        key ^= key >> 29;
+        // Two places a key, so that two spaces of one font that meet in one place both stay.
+        const std::size_t at = std::size_t(key % (readsKept / 2)) * 2;
+        const std::size_t n = std::size_t(to - from);
+        for (std::size_t way = at; way < at + 2; ++way) {
+            const ReadBefore& kept = readsBefore_[way];
+            if (kept.shape == shapeIndex && kept.bytes.size() == n &&
+                std::memcmp(kept.bytes.data(), ptr(from), n) == 0)
+                return kept.read;
+        }
+        bool scored = false;
+        const std::optional<SpaceReading> read = readSpace(space, shape, &scored);
+        if (scored) {
+            ReadBefore& kept = readsBefore_[at + (readsBefore_[at].shape < 0 ? 0 : readsTurn_[at / 2])];
+            readsTurn_[at / 2] ^= 1;
+            kept.shape = shapeIndex;
+            kept.bytes.assign(ptr(from), ptr(to));
+            kept.read = read;
+        }
+        return read;
     }
 
     // A font followed now that scores high claims its first 256 glyphs. The claims are kept in the order
@@ -847,6 +928,8 @@ class Stream {
     std::vector<Tracker> trackers;
     std::uint64_t trackerCount = 0;
     std::array<Followed, followedKept> followed_;
+    std::array<ReadBefore, readsKept> readsBefore_;
+    std::array<std::uint8_t, readsKept / 2> readsTurn_{}; // which of a key's two places is replaced next
     std::size_t followedNext_ = 0;
     std::array<std::vector<Claim>, 2> claims_; // of rows, of columns
     mutable std::vector<std::uint8_t> scratch_;
