@@ -74,12 +74,23 @@ void FontChoice::choose(std::vector<Pending> group) {
     for (FontReading& k : kept) keep(k);
 }
 
+// The fonts chosen are kept in the order of their offsets: a font can end only those that start before it
+// and reach it, and be ended only by those that start inside it, so it looks at those alone.
 void FontChoice::keep(FontReading chosen) {
-    for (FontReading& r : recent_) {
-        endAtStartOf(r, chosen);
-        endAtStartOf(chosen, r);
+    const qint64 offset = chosen.candidate.offset;
+    auto byOffset = [](const FontReading& r, qint64 v) { return r.candidate.offset < v; };
+    auto r = std::lower_bound(recent_.begin(), recent_.end(), offset - longestKept_, byOffset);
+    const auto past = std::lower_bound(r, recent_.end(), endOf(chosen.candidate), byOffset);
+    for (; r != past; ++r) {
+        endAtStartOf(*r, chosen);
+        endAtStartOf(chosen, *r);
     }
-    recent_.push_back(chosen);
+    longestKept_ = std::max(longestKept_, endOf(chosen.candidate) - offset);
+    recent_.insert(std::upper_bound(recent_.begin(), recent_.end(), chosen,
+                                    [](const FontReading& a, const FontReading& b) {
+                                        return a.candidate.offset < b.candidate.offset;
+                                    }),
+                   chosen);
 }
 
 // A chosen font that ends before every font still to come starts is final.

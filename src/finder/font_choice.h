@@ -32,7 +32,8 @@ class FontChoice {
     void retire(qint64 before);
 
     std::vector<Pending> pending_;    // in groups that a reading to come may still join
-    std::vector<FontReading> recent_; // chosen; a font chosen later may still end their runs
+    std::vector<FontReading> recent_; // chosen, by offset; a font chosen later may still end their runs
+    qint64 longestKept_ = 0;          // the most bytes a font chosen has spanned
     std::vector<FontCandidate> best_; // final, best first
     std::uint64_t count_ = 0;
 };

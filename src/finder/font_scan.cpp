@@ -651,18 +651,29 @@ class Stream {
         auto it = std::lower_bound(list.begin(), list.end(), t.start,
                                    [](const Claim& x, qint64 v) { return x.start < v; });
         while (it != list.end() && it->id != t.id) ++it;
-        if (it != list.end()) list.erase(it);
+        if (it == list.end()) return;
+        list.erase(it);
+        ++claimDrops_[shapes_[std::size_t(t.shape)].columns ? 1 : 0];
     }
 
-    // Whether a font of rows (or of columns) being followed claims the glyph at `space`.
-    bool claimed(qint64 space, bool byColumns) const {
-        const std::vector<Claim>& list = claims_[byColumns ? 1 : 0];
+    // Whether a font of rows (or of columns) being followed claims the glyph at `space`. The claim found
+    // last is tried first: the spaces come in the file's order, and one claim holds many of them.
+    bool claimed(qint64 space, bool byColumns) {
+        const std::size_t kind = byColumns ? 1 : 0;
+        const Claim& last = lastClaim_[kind];
+        if (lastClaimDrops_[kind] == claimDrops_[kind] && last.start <= space && space < last.end)
+            return true;
+        const std::vector<Claim>& list = claims_[kind];
         auto it = std::upper_bound(list.begin(), list.end(), space,
                                    [](qint64 v, const Claim& x) { return v < x.start; });
         while (it != list.begin()) {
             --it;
             if (it->start + claimedGlyphs * maxUnits <= space) break;
-            if (space < it->end) return true;
+            if (space < it->end) {
+                lastClaim_[kind] = *it;
+                lastClaimDrops_[kind] = claimDrops_[kind];
+                return true;
+            }
         }
         return false;
     }
@@ -696,10 +707,12 @@ class Stream {
     // at once if it went past, else when it gets there.
     void endRunsAt(qint64 start, int shapeIndex, double score) {
         for (Tracker& t : trackers) {
+            // A run already ending at or before `start` ends no earlier for it (a run never goes past its
+            // limit), and most runs are such once a font follows them.
+            if (t.start >= start || start <= t.tilde || (t.limit >= 0 && t.limit <= start)) continue;
             const int u = shapes_[std::size_t(t.shape)].units;
             const bool sameReading = t.shape == shapeIndex && (start - t.start) % u == 0;
-            if (t.start >= start || start <= t.tilde || (!sameReading && score < fontScoreThreshold))
-                continue;
+            if (!sameReading && score < fontScoreThreshold) continue;
             const qint64 end = t.start + (start - t.start) / u * u;
             if (t.limit < 0 || end < t.limit) t.limit = end;
             if (t.next <= t.limit) continue;
@@ -931,7 +944,10 @@ class Stream {
     std::array<ReadBefore, readsKept> readsBefore_;
     std::array<std::uint8_t, readsKept / 2> readsTurn_{}; // which of a key's two places is replaced next
     std::size_t followedNext_ = 0;
-    std::array<std::vector<Claim>, 2> claims_; // of rows, of columns
+    std::array<std::vector<Claim>, 2> claims_;  // of rows, of columns
+    std::array<std::uint64_t, 2> claimDrops_{}; // claims dropped so far
+    std::array<Claim, 2> lastClaim_{};          // the claim found last, if none was dropped since
+    std::array<std::uint64_t, 2> lastClaimDrops_{};
     mutable std::vector<std::uint8_t> scratch_;
 };
 
