@@ -593,7 +593,7 @@ class Stream {
         std::vector<std::uint8_t> bytes;
         std::optional<SpaceReading> read;
     };
-    static constexpr std::size_t readsKept = 64;
+    static constexpr std::size_t readsKept = 256;
 
     std::optional<SpaceReading> readSpaceOnce(qint64 space, int shapeIndex) {
         const Shape& shape = shapes_[std::size_t(shapeIndex)];
@@ -752,7 +752,7 @@ class Stream {
         std::vector<std::uint8_t> bytes;
         Tracker state;
     };
-    static constexpr std::size_t followedKept = 4;
+    static constexpr std::size_t followedKept = 16;
 
     static bool readSameWay(const Followed& f, const Tracker& t) {
         return f.valid && f.shape == t.shape && f.msbTop == t.msbTop && f.first == t.first &&
