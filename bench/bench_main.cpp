@@ -371,12 +371,11 @@ void registerLayoutRasters() {
         const std::span<const std::uint8_t> bytes(rom);
         const QImage once = drawSheetRaster(bytes, look);
         const qint64 picture = qint64(once.width()) * once.height() * 4;
-        // The picture goes back to the memory kept for the next one, as the viewer's sheet does when it is
+        // The picture's memory is kept for the next one when it goes, as the viewer's sheet's is when it is
         // drawn again, so the row measures the drawing and not the kernel's first touch of fresh pages.
         add("layout raster: " + name, 1, 1, picture, nullptr, [bytes, look] {
             QImage sheet = drawSheetRaster(bytes, look);
             keep(sheet.constBits());
-            recyclePicture(std::move(sheet));
         });
     }
 }

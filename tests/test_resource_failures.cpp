@@ -184,12 +184,15 @@ void TestResourceFailures::sheetWithoutItsPicture_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("picturesBefore");
     QTest::addColumn<int>("undo");
-    QTest::newRow("flip: the drawing") << int(CmdFlipVertical) << 0 << int(CmdFlipVertical);
-    QTest::newRow("flip: the zoomed picture") << int(CmdFlipVertical) << 1 << int(CmdFlipVertical);
-    QTest::newRow("zoom 1:1: the reduced picture") << int(CmdZoom1) << 0 << int(CmdZoom2);
-    QTest::newRow("grid on: the drawing") << int(CmdGridToggle) << 0 << int(CmdGridToggle);
+    QTest::addColumn<int>("zoomBefore"); // the zoom command the viewers start from, or 0 for none
+    QTest::newRow("flip: the drawing") << int(CmdFlipVertical) << 0 << int(CmdFlipVertical) << 0;
+    // The sheet is drawn straight at its zoom; a picture enlarged from another is a zoom change's.
+    QTest::newRow("zoom 2:1: the enlarged picture") << int(CmdZoom2) << 0 << int(CmdZoom1) << int(CmdZoom1);
+    QTest::newRow("zoom 1:1: the reduced picture") << int(CmdZoom1) << 0 << int(CmdZoom2) << 0;
+    QTest::newRow("grid on: the drawing") << int(CmdGridToggle) << 0 << int(CmdGridToggle) << 0;
     // After a copy the sheet's picture is shared with it, so the new background needs memory of its own.
-    QTest::newRow("background black: its own copy") << int(CmdBackgroundBlack) << 0 << int(CmdBackgroundBlue);
+    QTest::newRow("background black: its own copy")
+        << int(CmdBackgroundBlack) << 0 << int(CmdBackgroundBlue) << 0;
 }
 
 // A sheet that cannot have its picture leaves an empty view, and the state, the menu and the window as the
@@ -199,9 +202,14 @@ void TestResourceFailures::sheetWithoutItsPicture() {
     QFETCH(int, command);
     QFETCH(int, picturesBefore);
     QFETCH(int, undo);
+    QFETCH(int, zoomBefore);
     ViewerFixture v, twin;
     twin.load(ViewerFixture::patternRom(4096));
     v.load(ViewerFixture::patternRom(4096));
+    if (zoomBefore) {
+        twin.command(zoomBefore);
+        v.command(zoomBefore);
+    }
     v.trigger(CmdCopyAll);
     const QImage before = v.sheet();
     {

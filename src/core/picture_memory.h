@@ -1,8 +1,9 @@
 #pragma once
 // Memory for sheet-sized pictures. A fresh block costs the kernel a fault and a clearing for every page
-// before a pixel is written, which is more than the writing itself; so large pictures ask for huge pages,
-// and the last large picture dropped is kept to serve the next request of the same size (a zoom change
-// and back, or a redraw at the same size).
+// before a pixel is written, which is more than the writing itself; so a large picture lives in a block of
+// huge pages, and the block of the last large picture to go (whoever held it last: the viewer, or a copy on
+// the clipboard) is kept to serve the next request it is large enough for (a redraw, the grid switched on
+// or off, a recolouring while a copy holds the old picture).
 #include "core/huge_pages.h"
 
 #include <QImage>
@@ -15,5 +16,3 @@ QImage newPicture(int width, int height);
 inline QImage asRgb32(const QImage& image) {
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
-// Takes a picture that is no longer wanted; a large one nobody else holds is kept for reuse.
-void recyclePicture(QImage&& picture);

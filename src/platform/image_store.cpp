@@ -50,9 +50,9 @@ void ImageStore::resize(int id, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (s.width == width && s.height == height) return;
+    // The old picture goes only once the new one is made from it.
     QImage old = std::move(s.pixels);
     keep(id, old.isNull() ? blackImage(width, height) : scaleNearest(old, width, height), width, height);
-    recyclePicture(std::move(old));
 }
 
 void ImageStore::crop(int source, int dest, int x, int y, int width, int height) {
@@ -81,11 +81,7 @@ void ImageStore::store(int id, QImage pixels) {
     keep(id, std::move(pixels), w, h);
 }
 
-void ImageStore::drop(int id) {
-    if (!images_[id]) return;
-    recyclePicture(std::move(images_[id]->pixels));
-    images_[id].reset();
-}
+void ImageStore::drop(int id) { images_[id].reset(); }
 
 const QImage* ImageStore::handle(int id) const { return exists(id) ? &images_[id]->pixels : nullptr; }
 

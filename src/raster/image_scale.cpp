@@ -1,7 +1,9 @@
 #include "raster/image_scale.h"
 
+#include "core/parallel_bands.h"
 #include "core/picture_memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -10,22 +12,12 @@ namespace {
 
 // Whole-factor enlargement: each source row is widened once and copied factor times.
 QImage enlarge(const QImage& src, int factor) {
-    QImage dst = newPicture(src.width() * factor, src.height() * factor);
-    if (dst.isNull()) return dst;
-    const int sw = src.width();
-    const qsizetype rowBytes = qsizetype(dst.width()) * 4;
-    for (int y = 0; y < src.height(); ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
-        auto* first = reinterpret_cast<std::uint32_t*>(dst.scanLine(y * factor));
-        if (factor == 2) {
-            for (int x = 0; x < sw; ++x) first[2 * x] = first[2 * x + 1] = in[x];
-        } else {
-            for (int x = 0; x < sw; ++x)
-                for (int k = 0; k < factor; ++k) first[x * factor + k] = in[x];
-        }
-        for (int k = 1; k < factor; ++k) std::memcpy(dst.scanLine(y * factor + k), first, rowBytes);
-    }
-    return dst;
+    // Raw rows taken once: QImage's own accessors are not for several threads at once.
+    const uchar* bits = src.constBits();
+    const qsizetype stride = src.bytesPerLine();
+    return zoomedPicture(src.width(), src.height(), factor, [bits, stride](int y, std::uint32_t*) {
+        return reinterpret_cast<const std::uint32_t*>(bits + y * stride);
+    });
 }
 
 // Whole-factor reduction: the top-left pixel of every block, so halving a doubled image gives it back.
@@ -79,6 +71,38 @@ QImage scaled(const QImage& source, int width, int height) {
 }
 
 } // namespace
+
+QImage zoomedPicture(int width, int height, int zoom, const RowSource& row) {
+    QImage image = newPicture(width * zoom, height * zoom);
+    if (image.isNull() || height == 0) return image;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const std::size_t rowBytes = std::size_t(width) * zoom * 4;
+    // Several bands a core, so a core another process takes for a while holds up little of the picture.
+    const int bands = std::clamp(int(qint64(stride) * height * zoom / (1 << 20)), 1, usableCores() * 4);
+    const bool drawn = runBands(bands, [&](int band) {
+        std::vector<std::uint32_t> scratch(static_cast<std::size_t>(width));
+        const auto [first, end] = bandRows(height, band, bands);
+        for (int y = first; y < end; ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(bits + qsizetype(y) * zoom * stride);
+            if (zoom == 1) {
+                const std::uint32_t* in = row(y, line);
+                if (in != line) std::memcpy(line, in, rowBytes);
+                continue;
+            }
+            const std::uint32_t* in = row(y, scratch.data());
+            if (zoom == 2) {
+                for (int x = 0; x < width; ++x) line[2 * x] = line[2 * x + 1] = in[x];
+            } else {
+                for (int x = 0; x < width; ++x)
+                    for (int k = 0; k < zoom; ++k) line[x * zoom + k] = in[x];
+            }
+            for (int k = 1; k < zoom; ++k)
+                std::memcpy(bits + (qsizetype(y) * zoom + k) * stride, line, rowBytes);
+        }
+    });
+    return drawn ? image : QImage();
+}
 
 QImage scaleNearest(const QImage& source, int width, int height) {
     if (width <= 0 || height <= 0) return QImage();

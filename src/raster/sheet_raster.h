@@ -16,3 +16,7 @@
 // read as 0. A last sheet row that the ROM does not fill is cut at the bottom edge, its lattice drawn like
 // any other. Any other sheet is drawLayoutRaster's.
 QImage drawSheetRaster(std::span<const std::uint8_t> rom, const DisplayOptions& options);
+// The same sheet at options.zoom: pixel (x, y) is drawSheetRaster's pixel (x / zoom, y / zoom), drawn
+// straight at that size in bands on the thread pool, with no picture at 1:1 on the way. Null when its
+// memory cannot be had.
+QImage drawZoomedSheetRaster(std::span<const std::uint8_t> rom, const DisplayOptions& options);

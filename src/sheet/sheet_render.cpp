@@ -6,8 +6,8 @@
 
 namespace {
 
-// Draws the whole sheet at 1:1 into sheetImage. When its memory cannot be had the image stays missing and
-// the view empty; the next layout of a loaded ROM tries again.
+// Draws the whole sheet at its zoom into sheetImage. When its memory cannot be had the image stays missing
+// and the view empty; the next layout of a loaded ROM tries again.
 void drawSheet(ViewerState& s, Platform& p) {
     // The glyph layout may have changed since the ROM was read (the keys change the glyph height).
     s.plainHeight = plainHeightFor(s.layout, s.columns, s.glyphLimit, s.romSize);
@@ -15,9 +15,10 @@ void drawSheet(ViewerState& s, Platform& p) {
     s.sheetHeight = sheetHeightFor(s.plainHeight, s.gridOn, s.glyphHeight());
     const auto bytes = std::span<const std::uint8_t>(
         s.romData.data(), std::min<std::size_t>(s.romData.size(), std::size_t(s.romSize)));
-    // The old picture is dropped before the new one is drawn, so two full sheets never coexist.
+    // The old picture is dropped before the new one is drawn, so two full sheets never coexist and its
+    // memory serves the new one.
     p.images.free(sheetImage);
-    QImage raster = drawSheetRaster(bytes, s.options());
+    QImage raster = drawZoomedSheetRaster(bytes, s.options());
     if (!raster.isNull()) p.images.store(sheetImage, std::move(raster));
     else if (s.sheetWidth == 0 || s.sheetHeight == 0)
         p.images.create(sheetImage, s.sheetWidth, s.sheetHeight);

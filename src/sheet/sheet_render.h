@@ -4,7 +4,8 @@
 
 class Platform;
 
-// Draws the whole sheet at 1:1 from romData and the display options, then lays it out as applyLayout does.
+// Draws the whole sheet at its zoom from romData and the display options, then lays it out as applyLayout
+// does.
 void renderSheet(ViewerState& state, Platform& platform);
 // Scales sheetImage by zoom, sizes the main window and the scroller and shows the image. A loaded ROM's
 // sheet whose picture could not be had is drawn first.
