@@ -383,19 +383,25 @@ void TestExport::exportWithoutMemoryLeavesTheFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Resource>("resource");
     QTest::addColumn<int>("after"); // requests for it that still succeed
+    QTest::addColumn<int>("romSize");
 
-    QTest::newRow("a PNG band's working memory") << "out.png" << Resource::band << 0;
-    QTest::newRow("a BMP band's working memory") << "out.bmp" << Resource::band << 0;
-    QTest::newRow("the PNG") << "out.png" << Resource::encodedBuffer << 0;
-    QTest::newRow("the BMP") << "out.bmp" << Resource::encodedBuffer << 0;
+    QTest::newRow("a PNG band's working memory") << "out.png" << Resource::band << 0 << 4096;
+    QTest::newRow("a BMP band's working memory") << "out.bmp" << Resource::band << 0 << 4096;
+    QTest::newRow("the PNG") << "out.png" << Resource::encodedBuffer << 0 << 4096;
+    QTest::newRow("the BMP") << "out.bmp" << Resource::encodedBuffer << 0 << 4096;
+    // A BMP is written a piece at a time (a sheet of this ROM takes several): the pieces already written
+    // go with the temporary file.
+    QTest::newRow("a BMP piece's working memory, after two pieces")
+        << "out.bmp" << Resource::band << 2 << 65536;
 }
 
 void TestExport::exportWithoutMemoryLeavesTheFile() {
     QFETCH(QString, name);
     QFETCH(Resource, resource);
     QFETCH(int, after);
+    QFETCH(int, romSize);
 
-    const PatternExport exported(4096, name);
+    const PatternExport exported(romSize, name);
     QVERIFY2(exported.ok, qPrintable(exported.commandLine.err));
     const CommandLine& commandLine = exported.commandLine;
     const QString& out = exported.out;

@@ -115,6 +115,9 @@ class TestPlatform : public QObject {
     void dibBytes();
     void bmpFileWrapsTheDib();
     void dibBandsGiveTheSameBytes();
+    void streamedBmpIsTheBmp_data();
+    void streamedBmpIsTheBmp();
+    void streamedBmpEndsWhereTheSinkRefuses();
     void pngDecodesToTheSamePixels_data();
     void pngDecodesToTheSamePixels();
 
@@ -383,6 +386,65 @@ void TestPlatform::dibBandsGiveTheSameBytes() {
     QCOMPARE(oneBand.size(), 40 + 868 * 37);
     for (const int bands : {2, 5, 37}) QCOMPARE(encodeDib(image, bands), oneBand);
     QCOMPARE(QImage::fromData(encodeBmp(image, 5), "BMP").convertToFormat(QImage::Format_RGB32), image);
+}
+
+// The rows of a pattern picture drawn one at a time, as an export draws the sheet, and zoomed as encoded.
+PixelRows drawnRows(const QImage& image, int zoom) {
+    return {image.width(), image.height(), zoom, [&image](int y, std::uint32_t* scratch) {
+                std::memcpy(scratch, image.constScanLine(y), std::size_t(image.width()) * 4);
+                return static_cast<const std::uint32_t*>(scratch);
+            }};
+}
+
+void TestPlatform::streamedBmpIsTheBmp_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("pieceBytes");
+    QTest::newRow("a row a piece") << 22 << 7 << 1 << 1;
+    QTest::newRow("three rows a piece, the last piece shorter") << 31 << 10 << 1 << 3 * 96;
+    QTest::newRow("zoomed, a piece ending between a row and its repeat") << 15 << 9 << 2 << 3 * 92;
+    QTest::newRow("zoomed 3 times, pieces of 5 rows") << 5 << 8 << 3 << 5 * 48;
+    QTest::newRow("the whole file in one piece") << 289 << 5 << 2 << (1 << 20);
+}
+
+// The pieces joined are encodeBmp's bytes: the headers first, then whole rows, none over the piece size.
+void TestPlatform::streamedBmpIsTheBmp() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, zoom);
+    QFETCH(int, pieceBytes);
+    const QImage image = patternImage(width, height);
+    const PixelRows rows = drawnRows(image, zoom);
+    const int rowBytes = dibRowBytes(width * zoom);
+    QByteArray joined;
+    QList<qsizetype> sizes;
+    QVERIFY(streamBmp(
+        rows,
+        [&](const char* data, qsizetype size) {
+            joined.append(data, size);
+            sizes.append(size);
+            return true;
+        },
+        pieceBytes));
+    QCOMPARE(joined, encodeBmp(rows));
+    QCOMPARE(sizes.first(), qsizetype(54));
+    for (qsizetype i = 1; i < sizes.size(); ++i) {
+        QCOMPARE(sizes[i] % rowBytes, 0);
+        QVERIFY(sizes[i] <= std::max(pieceBytes, rowBytes));
+    }
+    QCOMPARE(sizes.size(), 1 + (height * zoom + std::max(pieceBytes / rowBytes, 1) - 1) /
+                                   std::max(pieceBytes / rowBytes, 1));
+    if (zoom == 1) QCOMPARE(joined, encodeBmp(image));
+}
+
+// A piece the sink refuses ends the stream: nothing is handed to it after that.
+void TestPlatform::streamedBmpEndsWhereTheSinkRefuses() {
+    const QImage image = patternImage(31, 12);
+    int handed = 0;
+    QVERIFY(!streamBmp(
+        drawnRows(image, 2), [&handed](const char*, qsizetype) { return ++handed < 3; }, 96 * 2));
+    QCOMPARE(handed, 3);
 }
 
 void TestPlatform::bmpFileWrapsTheDib() {

@@ -1,6 +1,7 @@
 #include "app/sheet_export.h"
 
 #include "app/command_line.h"
+#include "codec/dib_writer.h"
 #include "codec/picture_file.h"
 #include "core/file_name_part.h"
 #include "core/geometry.h"
@@ -14,6 +15,10 @@ namespace {
 int failure(QString& err, const QString& reason) {
     err = QStringLiteral("chargaze: ") + reason + QLatin1Char('\n');
     return exportFailedExitCode;
+}
+
+int writeFailure(QString& err, const QString& path, const QString& problem) {
+    return failure(err, QStringLiteral("could not write %1: %2").arg(quotedName(path), problem));
 }
 
 } // namespace
@@ -46,9 +51,18 @@ int exportSheet(const CommandLine& c, QString& err) {
                              sheet.draw(y, scratch);
                              return static_cast<const std::uint32_t*>(scratch);
                          }};
+    if (*type == PictureFileType::Bmp) {
+        // Written as it is packed, a piece at a time: the disk takes each while the next is made.
+        FileReplacement file(c.exportPath);
+        const bool packed =
+            streamBmp(rows, [&file](const char* data, qsizetype size) { return file.append(data, size); });
+        if (!packed && !file.failed()) return failure(err, QStringLiteral("the sheet could not be encoded"));
+        if (const auto problem = file.commit()) return writeFailure(err, c.exportPath, *problem);
+        return 0;
+    }
     const QByteArray bytes = encodePictureFile(rows, *type);
     if (bytes.isEmpty()) return failure(err, QStringLiteral("the sheet could not be encoded"));
     if (const auto problem = replaceFileWith(c.exportPath, bytes))
-        return failure(err, QStringLiteral("could not write %1: %2").arg(quotedName(c.exportPath), *problem));
+        return writeFailure(err, c.exportPath, *problem);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/huge_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -70,20 +71,67 @@ using RowPacker = void (*)(const std::uint32_t*, std::uint8_t*, int);
 RowPacker rowPacker() { return packRow; }
 #endif
 
-// Writes header and pixels at `out`, which has room for dibHeaderSize + rowBytes * height bytes of the
-// zoomed picture.
-bool writeDib(const PixelRows& src, char* out, int bands) {
+// The 40-byte header of a DIB of the zoomed picture.
+void writeDibHeader(const PixelRows& src, char* out) {
     const int w = src.zoomedWidth(), h = src.zoomedHeight();
-    const int rowBytes = dibRowBytes(w);
     std::memset(out, 0, dibHeaderSize);
     put32(out, dibHeaderSize);
     put32(out + 4, std::uint32_t(w));
     put32(out + 8, std::uint32_t(h));
     put16(out + 12, 1);
     put16(out + 14, 24);
-    put32(out + 20, std::uint32_t(qint64(rowBytes) * h));
-    auto* pixels = reinterpret_cast<std::uint8_t*>(out + dibHeaderSize);
+    put32(out + 20, std::uint32_t(qint64(dibRowBytes(w)) * h));
+}
+
+// The 14 bytes a .bmp file holds before the DIB, for a file of `size` bytes.
+void writeBmpFileHeader(char* at, qint64 size) {
+    at[0] = 'B';
+    at[1] = 'M';
+    put32(at + 2, std::uint32_t(size));
+    put32(at + 6, 0);
+    put32(at + 10, bmpFileHeaderSize + dibHeaderSize);
+}
+
+// One thread's working memory for packRows: a drawn row, and the row zoomed.
+struct RowMemory {
+    explicit RowMemory(const PixelRows& src)
+        : scratch(src.drawn ? std::size_t(src.width) : 0),
+          zoomed(src.zoom > 1 ? std::size_t(src.zoomedWidth()) : 0) {}
+    std::vector<std::uint32_t> scratch;
+    std::vector<std::uint32_t> zoomed;
+};
+
+// Rows [first, end) of the zoomed picture as DIB rows, bottom up as the DIB holds them: row y at
+// `at + (end - 1 - y) * rowBytes`.
+void packRows(const PixelRows& src, int first, int end, std::uint8_t* at, RowMemory& memory) {
+    const int w = src.zoomedWidth();
+    const int rowBytes = dibRowBytes(w);
     const RowPacker pack = rowPacker();
+    // The picture is read top down, the way the hardware fetches ahead best; its rows land bottom up, so
+    // a row the zoom repeats is a copy of the one just written after it.
+    for (int y = first; y < end; ++y) {
+        std::uint8_t* o = at + qint64(end - 1 - y) * rowBytes;
+        if (y > first && y % src.zoom != 0) {
+            std::memcpy(o, o + rowBytes, std::size_t(rowBytes));
+            continue;
+        }
+        const std::uint32_t* in = src.row(y / src.zoom, memory.scratch.data());
+        if (src.zoom > 1) {
+            zoomRow(in, src.width, src.zoom, memory.zoomed.data());
+            in = memory.zoomed.data();
+        }
+        pack(in, o, w);
+        for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
+    }
+}
+
+// Writes header and pixels at `out`, which has room for dibHeaderSize + rowBytes * height bytes of the
+// zoomed picture.
+bool writeDib(const PixelRows& src, char* out, int bands) {
+    const int h = src.zoomedHeight();
+    const int rowBytes = dibRowBytes(src.zoomedWidth());
+    writeDibHeader(src, out);
+    auto* pixels = reinterpret_cast<std::uint8_t*>(out + dibHeaderSize);
     // A sheet-sized picture is written by several threads, one band of rows each: the fresh memory it
     // goes into is then faulted in and cleared on all of them at once.
     const qint64 bytes = qint64(rowBytes) * h;
@@ -93,24 +141,8 @@ bool writeDib(const PixelRows& src, char* out, int bands) {
     return runBands(count, [&](int band) {
         const auto [first, end] = bandRows(h, band, count);
         if (src.needsRowMemory()) allocationCheckpoint(Resource::band);
-        std::vector<std::uint32_t> scratch(src.drawn ? std::size_t(src.width) : 0),
-            zoomed(src.zoom > 1 ? std::size_t(w) : 0);
-        // The picture is read top down, the way the hardware fetches ahead best; its rows land bottom up, so
-        // a row the zoom repeats is a copy of the one just written after it.
-        for (int y = first; y < end; ++y) {
-            std::uint8_t* o = pixels + qint64(h - 1 - y) * rowBytes;
-            if (y > first && y % src.zoom != 0) {
-                std::memcpy(o, o + rowBytes, std::size_t(rowBytes));
-                continue;
-            }
-            const std::uint32_t* in = src.row(y / src.zoom, scratch.data());
-            if (src.zoom > 1) {
-                zoomRow(in, src.width, src.zoom, zoomed.data());
-                in = zoomed.data();
-            }
-            pack(in, o, w);
-            for (int pad = w * 3; pad < rowBytes; ++pad) o[pad] = 0;
-        }
+        RowMemory memory(src);
+        packRows(src, first, end, pixels + qint64(h - end) * rowBytes, memory);
     });
 }
 
@@ -149,17 +181,56 @@ QByteArray reserveBmp(const PixelRows& rows) {
 
 bool writeBmp(const PixelRows& rows, QByteArray& reserved, int bands) {
     if (reserved.size() != bmpFileHeaderSize + dibBytes(rows)) return false;
-    char* at = reserved.data();
-    at[0] = 'B';
-    at[1] = 'M';
-    put32(at + 2, std::uint32_t(reserved.size()));
-    put32(at + 6, 0);
-    put32(at + 10, bmpFileHeaderSize + dibHeaderSize);
-    return writeDib(rows, at + bmpFileHeaderSize, bands);
+    writeBmpFileHeader(reserved.data(), reserved.size());
+    return writeDib(rows, reserved.data() + bmpFileHeaderSize, bands);
 }
 
 QByteArray encodeBmp(const PixelRows& rows, int bands) {
     QByteArray out = reserveBmp(rows);
     if (out.isEmpty() || !writeBmp(rows, out, bands)) return {};
     return out;
+}
+
+bool streamBmp(const PixelRows& rows, const ByteSink& sink, qsizetype pieceBytes) {
+    const int h = rows.zoomedHeight();
+    if (rows.zoomedWidth() <= 0 || h <= 0) return false;
+    const qint64 total = bmpFileHeaderSize + dibBytes(rows);
+    if (total > std::numeric_limits<std::int32_t>::max()) return false;
+    const int rowBytes = dibRowBytes(rows.zoomedWidth());
+    const int pieceRows = int(std::clamp<qint64>(pieceBytes / rowBytes, 1, h));
+    const int pieces = (h + pieceRows - 1) / pieceRows;
+    // Two pieces: one is handed to the sink while the next is packed.
+    std::array<std::vector<std::uint8_t>, 2> piece;
+    try {
+        allocationCheckpoint(Resource::encodedBuffer);
+        for (auto& p : piece) p.resize(std::size_t(pieceRows) * std::size_t(rowBytes));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Piece k holds the file's rows k * pieceRows on: the picture's rows from the bottom up.
+    const auto rowsOf = [&](int k) {
+        const int fileFirst = k * pieceRows, fileEnd = std::min(h, fileFirst + pieceRows);
+        return RowRange{h - fileEnd, h - fileFirst};
+    };
+    const auto pack = [&](int k) {
+        if (rows.needsRowMemory()) allocationCheckpoint(Resource::band);
+        RowMemory memory(rows);
+        const RowRange r = rowsOf(k);
+        packRows(rows, r.first, r.end, piece[std::size_t(k % 2)].data(), memory);
+    };
+    char headers[bmpFileHeaderSize + dibHeaderSize];
+    writeBmpFileHeader(headers, total);
+    writeDibHeader(rows, headers + bmpFileHeaderSize);
+    if (!runBands(1, [&](int) { pack(0); }) || !sink(headers, sizeof headers)) return false;
+    for (int k = 0; k < pieces; ++k) {
+        bool taken = false;
+        const bool packed = runBands(k + 1 < pieces ? 2 : 1, [&](int band) {
+            if (band == 1) return pack(k + 1);
+            const RowRange r = rowsOf(k);
+            taken = sink(reinterpret_cast<const char*>(piece[std::size_t(k % 2)].data()),
+                         qsizetype(r.end - r.first) * rowBytes);
+        });
+        if (!packed || !taken) return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "core/parallel_bands.h"
 
 #include <QByteArray>
+#include <functional>
 
 constexpr int dibHeaderSize = 40;
 constexpr int bmpFileHeaderSize = 14;
@@ -21,3 +22,10 @@ QByteArray encodeBmp(const PixelRows& rows, int bands = automaticBands);
 // in place at 1:1 are written with no further memory.
 QByteArray reserveBmp(const PixelRows& rows);
 bool writeBmp(const PixelRows& rows, QByteArray& reserved, int bands = automaticBands);
+
+// Takes the bytes of a file in order, a piece at a time; false refuses the piece and ends the file.
+using ByteSink = std::function<bool(const char* data, qsizetype size)>;
+// The bytes encodeBmp gives, handed to `sink` in pieces of whole rows of about pieceBytes as they are
+// packed, each piece taken while the next is packed, so the file is never held whole. False when the sink
+// refuses a piece, the picture is empty or too large, or working memory cannot be had.
+bool streamBmp(const PixelRows& rows, const ByteSink& sink, qsizetype pieceBytes = qsizetype(1) << 20);

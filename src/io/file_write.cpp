@@ -36,40 +36,68 @@ std::pair<int, QByteArray> createBeside(const QByteArray& target) {
     return {-1, QByteArray()};
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += n;
-    }
-    return true;
-}
-
-// Everything up to the rename: written, given the old file's permissions, on the disk and closed. Each
-// step's failure is a failure of the whole; a full disk may show only at the sync or the close.
-bool completeFile(int fd, const QByteArray& bytes, const QByteArray& target) {
-    struct stat old {};
-    if (!writeAll(fd, bytes)) return false;
-    if (::stat(target.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) return false;
-    if (::fsync(fd) != 0) return false;
-    return true;
-}
+// Pieces of the file whose write-back is started while the next are made, so the sync at the end waits
+// for the last of them only.
+constexpr qint64 writeBackPiece = qint64(4) << 20;
 
 } // namespace
 
+FileReplacement::FileReplacement(const QString& path) : target_(followedTarget(nativeName(path))) {
+    const auto [fd, temporary] = createBeside(target_);
+    fd_ = fd;
+    temporary_ = temporary;
+    if (fd_ < 0) {
+        error_ = errno ? errno : EEXIST;
+        temporary_.clear(); // the name was never ours
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+}
+
+bool FileReplacement::append(const char* data, qsizetype size) {
+    if (error_ != 0) return false;
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = ::write(fd_, data + done, std::size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = errno;
+            return false;
+        }
+        done += n;
+    }
+    written_ += size;
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Only a start: the sync at the commit is what makes the file safe.
+    if (written_ - handedToDisk_ >= writeBackPiece) {
+        ::sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
+    }
+#endif
+    return true;
+}
+
+// Everything up to the rename: given the old file's permissions, on the disk and closed. Each step's
+// failure is a failure of the whole; a full disk may show only at the sync or the close.
+std::optional<QString> FileReplacement::commit() {
+    if (error_ == 0) {
+        struct stat old {};
+        if (::stat(target_.constData(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0) error_ = errno;
+        else if (::fsync(fd_) != 0) error_ = errno;
+    }
+    if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
+    fd_ = -1;
+    if (error_ == 0 && ::rename(temporary_.constData(), target_.constData()) != 0) error_ = errno;
+    if (error_ == 0) temporary_.clear();
+    return error_ == 0 ? std::nullopt : std::optional<QString>(systemReason(error_));
+}
+
 std::optional<QString> replaceFileWith(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = followedTarget(nativeName(path));
-    const auto [fd, temporary] = createBeside(target);
-    if (fd < 0) return systemReason(errno ? errno : EEXIST);
-    const bool complete = completeFile(fd, bytes, target);
-    int error = complete ? 0 : errno;
-    if (::close(fd) != 0 && complete) error = errno;
-    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) error = errno;
-    if (error == 0) return std::nullopt;
-    ::unlink(temporary.constData());
-    return systemReason(error);
+    FileReplacement file(path);
+    file.append(bytes.constData(), bytes.size());
+    return file.commit();
 }
 
 bool isSameFile(const QString& a, const QString& b) {
