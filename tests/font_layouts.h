@@ -5,6 +5,7 @@
 #include "console_fonts.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 
 struct LaidOutFont {
@@ -74,12 +75,30 @@ inline QByteArray internalOrder(const ConsoleFont& f) {
     return bytes;
 }
 
+// A strike `pitch` bytes a row: glyph g's row y at y * pitch + g, for the `count` glyphs from `first`; the
+// rest of each row, the strike's padding, blank.
+inline QByteArray strike(const ConsoleFont& f, int pitch, int first, int count) {
+    QByteArray bytes(qsizetype(pitch) * f.height, '\0');
+    for (int g = 0; g < count; ++g)
+        for (int y = 0; y < f.height; ++y)
+            bytes[qsizetype(y) * pitch + g] = f.glyphs[qsizetype(first + g) * f.height + y];
+    return bytes;
+}
+
 } // namespace font_layouts
 
 // The font in one of the layouts by the name the finder gives it ("8x8 lsb", "8x16 inverted", "5x7 column",
-// "6x8 column msb"), or in an order ("8x8 screen codes", "8x8 internal order").
+// "6x8 column msb"), or in an order ("8x8 screen codes", "8x8 internal order"), or as a strike of some of its
+// glyphs ("8x8 strike 256", "8x8 strike 160 of 128", "8x8 strike 96 of 96 from the space").
 inline LaidOutFont laidOut(const ConsoleFont& f, const QString& name) {
     using namespace font_layouts;
+    const QRegularExpressionMatch struck =
+        QRegularExpression(QStringLiteral(" strike (\\d+)(?: of (\\d+))?( from the space)?$")).match(name);
+    if (struck.hasMatch()) {
+        const int pitch = struck.captured(1).toInt(), first = struck.capturedLength(3) > 0 ? 0x20 : 0;
+        const int count = struck.capturedLength(2) > 0 ? struck.captured(2).toInt() : f.glyphCount - first;
+        return {strike(f, pitch, first, count), count};
+    }
     if (name.endsWith(QLatin1String(" lsb"))) return {reversedBits(f.glyphs), f.glyphCount};
     if (name.endsWith(QLatin1String(" inverted"))) return {inverted(f.glyphs), f.glyphCount};
     if (name.contains(QLatin1String("column"))) {

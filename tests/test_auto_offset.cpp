@@ -64,6 +64,8 @@ class TestAutoOffset : public QObject {
     void viewerOpensAtTheBestFont();
     void takesTheFontAsFound_data();
     void takesTheFontAsFound();
+    void exportsAStrikeAsItsLayoutDoes_data();
+    void exportsAStrikeAsItsLayoutDoes();
 };
 
 void TestAutoOffset::findFontsListsTheFont() {
@@ -210,6 +212,69 @@ void TestAutoOffset::takesTheFontAsFound() {
     QCOMPARE(layoutName(c.display.layout), named);
     QCOMPARE(c.foundGlyphs, std::optional<int>(glyphs));
     QCOMPARE(c.foundFirstCode, std::optional<std::uint32_t>(std::uint32_t(first)));
+}
+
+void TestAutoOffset::exportsAStrikeAsItsLayoutDoes_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QStringList>("explicitFlags");
+    QTest::newRow("8x16 strike 256") << "Lat15-VGA16"
+                                     << "8x16 strike 256"
+                                     << "0x1235\t16\t256\t0x00\t8x16 strike 256\t"
+                                     << QStringList{"--strike", "256",      "--glyph-height",
+                                                    "16",       "--glyphs", "256"};
+    QTest::newRow("8x8 strike 160, 128 glyphs")
+        << "Lat15-VGA8"
+        << "8x8 strike 160 of 128"
+        << "0x1235\t8\t128\t0x00\t8x8 strike 160\t"
+        << QStringList{"--strike", "160", "--glyph-height", "8", "--glyphs", "128"};
+}
+
+// A font stored as a strike, in random bytes: the finder lists it in its layout, and --offset auto exports
+// the very picture that the explicit offset, strike and height do, which is the model's of that layout (both
+// limited to the count listed, which a picture does not take by itself).
+void TestAutoOffset::exportsAStrikeAsItsLayoutDoes() {
+    QFETCH(QString, fontName);
+    QFETCH(QString, layout);
+    QFETCH(QString, listed);
+    QFETCH(QStringList, explicitFlags);
+    const auto font = readConsoleFont(fontName);
+    QVERIFY(font);
+    const LaidOutFont laid = laidOut(*font, layout);
+    QRandomGenerator random(9);
+    QByteArray bytes(60000, Qt::Uninitialized);
+    for (char& b : bytes) b = char(random.bounded(256));
+    bytes.replace(0x1235, laid.bytes.size(), laid.bytes);
+    QTemporaryDir dir;
+    const QString path = writeFonts(dir, bytes);
+    QVERIFY(!path.isEmpty());
+
+    const ProgramRun listing = runWithoutDisplay({"--find-fonts", path});
+    QCOMPARE(listing.exitCode, 0);
+    QVERIFY2(listing.out.section(QLatin1Char('\n'), 1, 1).startsWith(listed), qPrintable(listing.out));
+
+    const QString found = dir.filePath(QStringLiteral("found.png")),
+                  given = dir.filePath(QStringLiteral("given.png"));
+    const QStringList count =
+        explicitFlags.mid(explicitFlags.indexOf(QStringLiteral("--glyphs")), 2) + QStringList{"--zoom", "1"};
+    const ProgramRun automatic =
+        runWithoutDisplay(QStringList{"--offset", "auto"} + count + QStringList{"--export", found, path});
+    QCOMPARE(automatic.err, QString());
+    QCOMPARE(automatic.exitCode, 0);
+    const ProgramRun manual = runWithoutDisplay(QStringList{"--offset", "0x1235", "--zoom", "1"} +
+                                                explicitFlags + QStringList{"--export", given, path});
+    QCOMPARE(manual.err, QString());
+    QCOMPARE(manual.exitCode, 0);
+    const QImage fromFound = QImage(found).convertToFormat(QImage::Format_RGB32);
+    const QImage fromGiven = QImage(given).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!fromFound.isNull());
+    QCOMPARE(fromFound, fromGiven);
+    DisplayOptions options;
+    options.layout.height = font->height;
+    options.layout.strikePitch = explicitFlags[1].toInt();
+    options.glyphLimit = laid.glyphs;
+    compareWithModel(fromFound, modelRom(bytes, 0x1235), options, 1);
 }
 
 QTEST_MAIN(TestAutoOffset)

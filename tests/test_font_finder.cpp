@@ -212,6 +212,7 @@ void TestFontFinder::findsFontAtItsOffset() {
     QCOMPARE(found.front().offset, placed.front().offset);
     QCOMPARE(found.front().layout.height, placed.front().height);
     QCOMPARE(found.front().glyphs, placed.front().glyphs);
+    QCOMPARE(layoutName(found.front().layout), QStringLiteral("8x%1").arg(placed.front().height));
 }
 
 void TestFontFinder::findsEachLayout_data() {
@@ -221,12 +222,14 @@ void TestFontFinder::findsEachLayout_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("named");
     QTest::addColumn<bool>("invertedHalf");
+    QTest::addColumn<int>("first");
     const struct {
         const char* font;
         const char* layout;
         int height;
         const char* named;         // as the finder names the layout
         bool invertedHalf = false; // the upper half of the glyphs inverted, a font of its own
+        int first = 0;             // the code of its first glyph
     } layouts[] = {
         {"Lat15-VGA8", "8x8 lsb", 8, "8x8 lsb"},
         {"Lat15-VGA16", "8x16 lsb", 16, "8x16 lsb"},
@@ -238,11 +241,16 @@ void TestFontFinder::findsEachLayout_data() {
         {"Lat15-VGA8", "5x8 column msb", 8, "5x8 msb column"},
         {"Lat15-VGA8", "8x8 screen codes", 8, "8x8", true},
         {"Lat15-VGA8", "8x8 internal order", 8, "8x8"},
+        {"Lat15-VGA8", "8x8 strike 256", 8, "8x8 strike 256"},
+        {"Lat15-VGA16", "8x16 strike 256", 16, "8x16 strike 256"},
+        {"Lat2-Terminus16", "8x16 strike 256", 16, "8x16 strike 256"},
+        {"Lat15-VGA8", "8x8 strike 160 of 128", 8, "8x8 strike 160"},
+        {"Lat15-VGA8", "8x8 strike 96 of 96 from the space", 8, "8x8 strike 96", false, 0x20},
     };
     for (const auto& l : layouts)
         for (const char* kind : {"code", "random"})
             QTest::addRow("%s as %s in %s", l.font, l.layout, kind)
-                << l.font << l.layout << kind << l.height << l.named << l.invertedHalf;
+                << l.font << l.layout << kind << l.height << l.named << l.invertedHalf << l.first;
 }
 
 // A font in each layout real ROMs use is found at its first byte, in its layout, with its first code and its
@@ -254,6 +262,7 @@ void TestFontFinder::findsEachLayout() {
     QFETCH(int, height);
     QFETCH(QString, named);
     QFETCH(bool, invertedHalf);
+    QFETCH(int, first);
     const LaidOutFont laid = laidOut(font(fontName), layout);
     const qint64 offset = 30011;
     QByteArray bytes = surrounding(kind, offset + laid.bytes.size() + 30000, 37);
@@ -262,7 +271,7 @@ void TestFontFinder::findsEachLayout() {
     const auto found = fonts(find(fixture.write(bytes)));
     QVERIFY2(!found.empty(), qPrintable(describe(find(fixture.write(bytes)))));
     const FontCandidate& c = found.front();
-    QVERIFY2(c.offset == offset && layoutName(c.layout) == named && c.first == 0,
+    QVERIFY2(c.offset == offset && layoutName(c.layout) == named && c.first == first,
              qPrintable(describe(found)));
     QCOMPARE(c.layout.height, height);
     QCOMPARE(c.glyphs, laid.glyphs);
@@ -399,6 +408,16 @@ void TestFontFinder::noFontInData_data() {
     QTest::newRow("UTF-16 text") << QByteArray(
         reinterpret_cast<const char*>(QString::fromLatin1(text).utf16()), text.size() * 2);
     QTest::newRow("code-like") << codeLikeBytes(2 << 20, 13);
+    // Rows that repeat at one distance, as a strike's do: records of 256 bytes alike but for a few fields.
+    QByteArray records;
+    const QByteArray record = codeLikeBytes(256, 41);
+    std::mt19937 random(43);
+    for (int i = 0; i < 8192; ++i) {
+        QByteArray r = record;
+        for (int k = 0; k < 24; ++k) r[qsizetype(random() % 256)] = char(random());
+        records += r;
+    }
+    QTest::newRow("records of 256 bytes") << records;
     QTest::newRow("zlib-compressed code-like") << qCompress(codeLikeBytes(4 << 20, 17), 6);
     QTest::newRow("zlib-compressed text") << qCompress(textBytes(4 << 20, 19), 9);
     QFile ls(QStringLiteral("/bin/ls"));

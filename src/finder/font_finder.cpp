@@ -2,6 +2,7 @@
 
 #include "core/display_options.h"
 #include "finder/font_scan.h"
+#include "finder/strike_scan.h"
 #include "io/file_read.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
     ReadableFile file(path);
     if (!file.isOpen()) return fail(file.error());
     FontScan scan(fontHeights(extraHeight));
+    StrikeScan strikes(fontHeights(extraHeight));
     // The kernel copies into a block that starts on a page several times faster than into one that does not.
     constexpr std::size_t page = 4096;
     blockSize = std::max<std::size_t>(blockSize, 1);
@@ -40,10 +42,11 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
         if (n < 0) return fail(file.error());
         if (n == 0) break;
         scan.feed(block.get(), std::size_t(n));
+        strikes.feed(block.get(), std::size_t(n));
         scanned += n;
         if (progress && !progress(scanned, total)) return fail(QStringLiteral("stopped"));
     }
-    return scan.finish();
+    return withStrikes(scan.finish(), strikes.finish());
 }
 
 std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates, std::optional<int> height) {

@@ -1,0 +1,481 @@
+#include "finder/strike_scan.h"
+
+#include "finder/bit_count.h"
+#include "finder/font_score.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A strike's row holds at least the printable characters, one byte each; rows wider than this are taken for
+// no font's.
+constexpr int minPitch = 95;
+constexpr int maxPitch = 512;
+// A blank row of a strike leaves a zero run as long as the glyphs blank in that row: the capitals' bottom
+// row, the top rows above them. Shorter runs are everywhere in code.
+constexpr int minZeroRun = 16;
+// The pitch is where the rows next to a run repeat one another, as a glyph's rows do: looked at under the
+// run's first columns, a few rows up and down.
+constexpr int probeColumns = 16;
+constexpr int probeRows = 4;
+constexpr int minRepeats = 8;
+constexpr int maxPitchesTried = 3;
+// Bytes around a run: a font leaves one edge column of its glyphs blank for the space between them, so
+// that the rows beside a run in a strike keep one edge bit clear.
+constexpr int edgeBytes = 64;
+// A strike is one more chance for data to look like a font: it must score as high as every reading that
+// is not plain rows does.
+constexpr double strikeScore = 0.8;
+constexpr double closeScores = 0.05;
+// Of the printable glyphs, so many rows repeated in the row beyond a reading's edge make it a row of the
+// font.
+constexpr int minRepeatedRows = 12;
+constexpr int controlGlyphs = 0x20;
+constexpr int inkedAfterSpace = printableGlyphs - 1;
+constexpr std::array<int, 3> usualSizes{128, 256, 512};
+
+struct ZeroRun {
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+struct Reading {
+    FontCandidate candidate;
+    int inkedRows = 0; // rows with ink in any of its glyphs
+};
+
+// Of two readings of one strike: the higher score, but of two that score about the same the one whose rows
+// all hold ink (a font's blank top and bottom rows read as part of it), then the one of fewer rows (the rows
+// of zeros around a font in zeros are not its).
+bool better(const Reading& a, const Reading& b) {
+    const double d = a.candidate.score - b.candidate.score;
+    if (std::abs(d) < closeScores && a.inkedRows != b.inkedRows) return a.inkedRows > b.inkedRows;
+    if (d != 0) return d > 0;
+    return a.candidate.layout.height < b.candidate.layout.height;
+}
+
+// Bytes of two rows at the same columns that are equal and not blank.
+int sameInk(const std::uint8_t* a, const std::uint8_t* b) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i same = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_setzero_si128()), _mm_cmpeq_epi8(x, y));
+    const unsigned mask = unsigned(_mm_movemask_epi8(same));
+    return inkBits(mask) + inkBits(mask >> 8);
+#else
+    int n = 0;
+    for (int i = 0; i < probeColumns; ++i) n += a[i] == b[i] && a[i] != 0;
+    return n;
+#endif
+}
+
+// Whether most of the bytes are not zero: the glyphs blank in a strike's row have ink in the row next to it,
+// where a table whose rows are as long keeps its zeros in the same columns.
+bool inkedUnder(const std::uint8_t* row) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+    return inkBits(zeros) + inkBits(zeros >> 8) <= probeColumns / 2;
+#else
+    return std::count(row, row + probeColumns, 0) <= probeColumns / 2;
+#endif
+}
+
+qint64 spanEnd(const FontCandidate& c) {
+    if (c.layout.strikePitch > 0)
+        return c.offset + qint64(c.layout.height - 1) * c.layout.strikePitch + c.glyphs;
+    return c.offset + qint64(c.glyphs) * glyphStride(c.layout);
+}
+
+bool ranksBefore(const FontCandidate& a, const FontCandidate& b) {
+    return a.score != b.score ? a.score > b.score : a.offset < b.offset;
+}
+
+} // namespace
+
+struct StrikeScan::Impl {
+    explicit Impl(const std::vector<int>& h) {
+        for (const int height : h)
+            if (height >= 1 && height <= 32) heights.push_back(height);
+        for (const int height : heights) maxHeight = std::max(maxHeight, height);
+        reach = qint64(maxHeight + 1) * maxPitch + controlGlyphs + edgeBytes;
+    }
+
+    std::vector<int> heights;
+    int maxHeight = 1;
+    qint64 reach = 0; // bytes on either side of a run that a strike through it may take
+    std::vector<std::uint8_t> buf;
+    qint64 bufStart = 0;
+    qint64 searched = 0;  // every zero run that ends before this is known
+    qint64 runStart = -1; // the zero run that reaches `searched`, if any
+    std::deque<ZeroRun> runs;
+    qint64 claimed = 0; // runs before this lie in a strike found
+    std::vector<FontCandidate> found;
+    std::vector<std::uint8_t> pictures;
+    std::vector<bool> made;
+    std::vector<std::uint64_t> above, below, rowBits;
+
+    qint64 end() const { return bufStart + qint64(buf.size()); }
+    bool has(qint64 from, qint64 size) const { return from >= bufStart && from + size <= end(); }
+    const std::uint8_t* ptr(qint64 p) const { return buf.data() + (p - bufStart); }
+    std::uint8_t at(qint64 p) const { return buf[std::size_t(p - bufStart)]; }
+    std::uint64_t word(qint64 p) const {
+        std::uint64_t w;
+        std::memcpy(&w, ptr(p), 8);
+        return w;
+    }
+
+    void feed(const std::uint8_t* bytes, std::size_t size) {
+        buf.insert(buf.end(), bytes, bytes + size);
+        search();
+        lookAtRuns(false);
+        dropConsumed();
+    }
+
+    std::vector<FontCandidate> finish() {
+        search();
+        if (runStart >= 0) runEnds(runStart, end());
+        runStart = -1;
+        lookAtRuns(true);
+        std::sort(found.begin(), found.end(), ranksBefore);
+        return found;
+    }
+
+    // The first byte that is not zero from p on, or the end: a word at a time where they are aligned.
+    qint64 zerosUntil(qint64 p) const {
+        const qint64 limit = end();
+        for (; p < limit && p % 8 != 0; ++p)
+            if (at(p) != 0) return p;
+        while (p + 8 <= limit && word(p) == 0) p += 8;
+        for (; p < limit; ++p)
+            if (at(p) != 0) return p;
+        return limit;
+    }
+
+    // An aligned word of zeros at or after the aligned p, or the first aligned word not wholly in the data.
+    qint64 nextZeroWord(qint64 p) const {
+        const qint64 limit = end();
+        for (; p + 32 <= limit; p += 32)
+            if ((word(p) == 0) | (word(p + 8) == 0) | (word(p + 16) == 0) | (word(p + 24) == 0)) break;
+        for (; p + 8 <= limit; p += 8)
+            if (word(p) == 0) return p;
+        return p;
+    }
+
+    // Finds the zero runs of at least minZeroRun bytes: each holds an aligned word of zeros, so only those
+    // words are looked for, and the run is found around one.
+    void search() {
+        const qint64 limit = end();
+        while (searched < limit) {
+            if (runStart < 0) {
+                const qint64 w = nextZeroWord(searched);
+                if (w + 8 > limit) {
+                    searched = w;
+                    return;
+                }
+                qint64 from = w;
+                while (from > bufStart && at(from - 1) == 0) --from;
+                runStart = from;
+                searched = w;
+            }
+            const qint64 to = zerosUntil(searched);
+            if (to == limit) {
+                searched = limit;
+                // A run longer than any row is no blank row of a strike, and its start need not be kept.
+                if (limit - runStart > maxPitch) runStart = limit - maxPitch - 1;
+                return;
+            }
+            runEnds(runStart, to);
+            runStart = -1;
+            searched = (to + 7) / 8 * 8;
+        }
+    }
+
+    void runEnds(qint64 from, qint64 to) {
+        if (to - from >= minZeroRun && to - from <= maxPitch) runs.push_back({from, to});
+    }
+
+    void dropConsumed() {
+        qint64 keepFrom = searched - 8;
+        if (runStart >= 0) keepFrom = std::min(keepFrom, runStart);
+        if (!runs.empty()) keepFrom = std::min(keepFrom, runs.front().from);
+        keepFrom = std::max(keepFrom - reach, bufStart);
+        if (keepFrom - bufStart < qint64(buf.size() / 2)) return;
+        buf.erase(buf.begin(), buf.begin() + (keepFrom - bufStart));
+        bufStart = keepFrom;
+    }
+
+    void lookAtRuns(bool atEnd) {
+        while (!runs.empty() && (atEnd || runs.front().to + reach <= searched)) {
+            const ZeroRun run = runs.front();
+            runs.pop_front();
+            if (run.to > claimed && edgesLikeGlyphRows(run)) lookAt(run);
+        }
+    }
+
+    // Whether the bytes on one side of the run keep one edge bit clear and are rows of one or two strokes,
+    // as the rows of a font's glyphs nearly all are (the other side may be past the strike's end).
+    bool edgesLikeGlyphRows(const ZeroRun& run) const {
+        auto glyphRows = [&](qint64 from, qint64 to) {
+            int inked = 0, left = 0, right = 0, broken = 0;
+            for (qint64 p = std::max(from, bufStart); p < std::min(to, end()); ++p) {
+                const unsigned b = at(p);
+                inked += b != 0;
+                left += b >> 7;
+                right += b & 1;
+                broken += inkBits(b & ~(b << 1)) > 2;
+            }
+            return inked >= 4 && 8 * std::min(left, right) <= inked && 8 * broken <= inked;
+        };
+        return glyphRows(run.from - edgeBytes, run.from) || glyphRows(run.to, run.to + edgeBytes);
+    }
+
+    void lookAt(const ZeroRun& run) {
+        // The pitches under which the rows next to the run repeat the most.
+        std::array<std::pair<int, int>, maxPitchesTried> best{};
+        const qint64 a = run.from;
+        const int downTo = int(std::min<qint64>(maxPitch, (end() - probeColumns - a) / probeRows));
+        const int upTo = int(std::min<qint64>(maxPitch, (a - bufStart) / probeRows));
+        for (int p = minPitch; p <= std::max(downTo, upTo); ++p) {
+            int repeats = 0;
+            const std::uint8_t* r = ptr(a);
+            if (p <= downTo && inkedUnder(r + p))
+                repeats =
+                    sameInk(r + p, r + 2 * p) + sameInk(r + 2 * p, r + 3 * p) + sameInk(r + 3 * p, r + 4 * p);
+            if (p <= upTo && inkedUnder(r - p))
+                repeats = std::max(repeats, sameInk(r - p, r - 2 * p) + sameInk(r - 2 * p, r - 3 * p) +
+                                                sameInk(r - 3 * p, r - 4 * p));
+            if (repeats < minRepeats || repeats <= best.back().first) continue;
+            best.back() = {repeats, p};
+            for (std::size_t i = best.size() - 1; i > 0 && best[i].first > best[i - 1].first; --i)
+                std::swap(best[i], best[i - 1]);
+        }
+        // Rows two or three apart repeat too: a strike read every other row is a font of half its height,
+        // so the pitch's whole fractions are read as well.
+        std::optional<Reading> chosen;
+        for (const auto& [repeats, pitch] : best)
+            for (const int part : {1, 2, 3}) {
+                if (repeats == 0 || pitch % part != 0 || pitch / part < minPitch) continue;
+                const std::optional<Reading> r = readStrike(run, pitch / part);
+                if (r && (!chosen || better(*r, *chosen))) chosen = r;
+            }
+        if (!chosen) return;
+        const FontCandidate& c = chosen->candidate;
+        found.push_back(c);
+        claimed = std::max(claimed, c.offset + qint64(c.layout.height) * c.layout.strikePitch);
+    }
+
+    // Bit x of `mask` (words of 64 bits) set where the byte at from + x is zero, for x below `width`; a byte
+    // outside the data is not.
+    void zeroBits(qint64 from, qint64 width, std::uint64_t* mask) const {
+        const std::size_t words = std::size_t((width + 63) / 64);
+        std::fill(mask, mask + words, 0);
+        const qint64 lo = std::max(from, bufStart), hi = std::min(from + width, end());
+        qint64 p = lo;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; p + 16 <= hi; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ptr(p)));
+            const std::uint64_t bits = std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+            const qint64 x = p - from;
+            mask[x / 64] |= bits << (x % 64);
+            if (x % 64 > 48) mask[x / 64 + 1] |= bits >> (64 - x % 64);
+        }
+#endif
+        for (; p < hi; ++p)
+            if (at(p) == 0) mask[(p - from) / 64] |= 1ULL << ((p - from) % 64);
+    }
+
+    // The best reading of a strike of this pitch through the run: every height, and every row of it the
+    // run may be, whose space is blank in all its rows and followed by 94 glyphs that are not.
+    std::optional<Reading> readStrike(const ZeroRun& run, int pitch) {
+        const qint64 first = run.from - pitch - controlGlyphs, width = run.to + pitch - first;
+        const std::size_t words = std::size_t((width + 63) / 64);
+        // above[j]: the columns blank in the j rows above the run's; below[j]: in its row and the j below.
+        // Where none is left, no more rows are looked at: in data that is no strike, that is after a few.
+        above.assign(std::size_t(maxHeight) * words, ~0ULL);
+        below.assign(std::size_t(maxHeight) * words, 0);
+        rowBits.resize(words);
+        zeroBits(first, width, below.data());
+        auto extend = [&](std::vector<std::uint64_t>& masks, int j, qint64 row) {
+            zeroBits(row, width, rowBits.data());
+            std::uint64_t any = 0;
+            for (std::size_t w = 0; w < words; ++w) {
+                masks[j * words + w] = masks[(j - 1) * words + w] & rowBits[w];
+                any |= masks[j * words + w];
+            }
+            return any != 0;
+        };
+        int rowsBelow = 1, rowsAbove = 1; // rows of each with a blank column
+        while (rowsBelow < maxHeight && extend(below, rowsBelow, first + qint64(rowsBelow) * pitch))
+            ++rowsBelow;
+        while (rowsAbove < maxHeight && extend(above, rowsAbove, first - qint64(rowsAbove) * pitch))
+            ++rowsAbove;
+        std::optional<Reading> best;
+        for (const int h : heights)
+            for (int row = 0; row < h; ++row) {
+                if (row >= rowsAbove || h - 1 - row >= rowsBelow) continue;
+                const std::uint64_t* u = above.data() + std::size_t(row) * words;
+                const std::uint64_t* d = below.data() + std::size_t(h - 1 - row) * words;
+                // Each blank column with no blank one among the 94 after it.
+                qint64 previous = -1;
+                auto space = [&](qint64 x) {
+                    if (previous >= 0 && x - previous > inkedAfterSpace) {
+                        const std::optional<Reading> r =
+                            readAt(first + previous - qint64(row) * pitch, h, pitch);
+                        if (r && (!best || better(*r, *best))) best = r;
+                    }
+                    previous = x;
+                };
+                for (std::size_t w = 0; w < words; ++w)
+                    for (std::uint64_t m = u[w] & d[w]; m != 0; m &= m - 1) {
+                        const qint64 x = qint64(w) * 64 + std::countr_zero(m);
+                        if (x >= width) break;
+                        space(x);
+                    }
+                space(width);
+            }
+        return best;
+    }
+
+    // The strike of this height and pitch whose space's top row is at `space`, if its printable glyphs
+    // score.
+    std::optional<Reading> readAt(qint64 space, int h, int pitch) {
+        const qint64 rows = qint64(h - 1) * pitch;
+        if (!has(space, rows + printableGlyphs)) return std::nullopt;
+        if (!marksLikeAFont(space, h, pitch) || rowContinues(space - pitch, space) ||
+            rowContinues(space + rows + pitch, space + rows))
+            return std::nullopt;
+        // The glyphs' pictures, each made when the score first asks for it: most readings fail on the first
+        // traits, which look at a third of the glyphs.
+        pictures.resize(std::size_t(printableGlyphs) * std::size_t(h));
+        made.assign(printableGlyphs, false);
+        const GlyphRows glyph = [&](int slot) {
+            std::uint8_t* picture = pictures.data() + std::size_t(slot) * std::size_t(h);
+            if (!made[std::size_t(slot)]) {
+                for (int y = 0; y < h; ++y) picture[y] = at(space + slot + qint64(y) * pitch);
+                made[std::size_t(slot)] = true;
+            }
+            return static_cast<const std::uint8_t*>(picture);
+        };
+        const GlyphOrder& ascii = glyphOrders().front();
+        const double score = printableAsciiScore(glyph, h, ascii, strikeScore);
+        if (score < strikeScore) return std::nullopt;
+        for (int slot = 0; slot < printableGlyphs; ++slot) glyph(slot);
+        Reading r;
+        FontCandidate& c = r.candidate;
+        c.score = score;
+        c.layout.height = h;
+        c.layout.strikePitch = pitch;
+        if (mirroredGlyphs(pictures.data(), h, ascii)) c.layout.bitOrder = BitOrder::lsb;
+        const bool controls = pitch >= controlGlyphs + printableGlyphs &&
+                              has(space - controlGlyphs, rows + 1) && glyphsBefore(space, h, pitch);
+        c.first = controls ? 0 : controlGlyphs;
+        c.offset = controls ? space - controlGlyphs : space;
+        c.glyphs = glyphCount(c.offset, c.first, h, pitch);
+        r.inkedRows = inkedRows(c.offset, c.glyphs, h, pitch);
+        return r;
+    }
+
+    // Whether the hyphen is a short bar and the full stop sits in the lower half, as in nearly every font:
+    // most readings of data that is no font fail here, before the glyphs are made and scored.
+    bool marksLikeAFont(qint64 space, int h, int pitch) const {
+        int dashRows = 0, stopHigh = 0;
+        for (int y = 0; y < h; ++y) {
+            dashRows += at(space + ('-' - ' ') + qint64(y) * pitch) != 0;
+            stopHigh += y < h / 2 && at(space + ('.' - ' ') + qint64(y) * pitch) != 0;
+        }
+        return dashRows <= std::max(2, h / 4) && stopHigh == 0;
+    }
+
+    // Whether the row next to a reading's top or bottom row at `edge` is a row of the same glyphs, as the
+    // rows of a font taller than the reading are: the space blank in it too, and many of the glyphs' rows
+    // repeated in it, or its few inked ones touching ink (the last row of the descenders).
+    bool rowContinues(qint64 next, qint64 edge) const {
+        if (!has(next, printableGlyphs) || at(next) != 0) return false;
+        int repeats = 0, inked = 0, touching = 0;
+        for (int g = 1; g < printableGlyphs; ++g) {
+            const std::uint8_t b = at(next + g), e = at(edge + g);
+            repeats += b != 0 && b == e;
+            inked += b != 0;
+            touching += (b & e) != 0;
+        }
+        return repeats >= minRepeatedRows || (inked >= 2 && 4 * touching >= 3 * inked);
+    }
+
+    bool columnInked(qint64 column, int h, int pitch) const {
+        for (int y = 0; y < h; ++y)
+            if (at(column + qint64(y) * pitch) != 0) return true;
+        return false;
+    }
+
+    // Whether the columns before the space hold glyphs 0x00 to 0x1F: most of them inked in more than one
+    // row. The end of the row before, or the data before a strike that starts at its space, is not.
+    bool glyphsBefore(qint64 space, int h, int pitch) const {
+        int glyphs = 0;
+        for (qint64 column = space - controlGlyphs; column < space; ++column) {
+            int inked = 0;
+            for (int y = 0; y < h; ++y) inked += at(column + qint64(y) * pitch) != 0;
+            glyphs += inked >= 2;
+        }
+        return 4 * glyphs >= controlGlyphs;
+    }
+
+    // Up to the last glyph inked in the row, filled up to a usual size the row has room for when only a few
+    // glyphs short of it.
+    int glyphCount(qint64 offset, int first, int h, int pitch) const {
+        const qint64 rows = qint64(h - 1) * pitch;
+        int last = printableGlyphs - 1 + (first == 0 ? controlGlyphs : 0);
+        for (int g = pitch - 1; g > last; --g)
+            if (has(offset + g, rows + 1) && columnInked(offset + g, h, pitch)) {
+                last = g;
+                break;
+            }
+        int glyphs = last + 1;
+        for (const int size : usualSizes) {
+            const int usual = size - first;
+            if (glyphs < usual && usual <= pitch && usual - glyphs <= usual / 16 && has(offset, rows + usual))
+                glyphs = usual;
+        }
+        return glyphs;
+    }
+
+    int inkedRows(qint64 offset, int glyphs, int h, int pitch) const {
+        int n = 0;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = ptr(offset + qint64(y) * pitch);
+            n += std::any_of(row, row + glyphs, [](std::uint8_t b) { return b != 0; });
+        }
+        return n;
+    }
+};
+
+StrikeScan::StrikeScan(const std::vector<int>& heights) : impl_(std::make_unique<Impl>(heights)) {}
+StrikeScan::~StrikeScan() = default;
+void StrikeScan::feed(const std::uint8_t* bytes, std::size_t size) { impl_->feed(bytes, size); }
+std::vector<FontCandidate> StrikeScan::finish() { return impl_->finish(); }
+
+std::vector<FontCandidate> withStrikes(std::vector<FontCandidate> rows, std::vector<FontCandidate> strikes) {
+    for (const FontCandidate& s : strikes) {
+        auto overlaps = [&](const FontCandidate& r) {
+            return r.offset < spanEnd(s) && s.offset < spanEnd(r);
+        };
+        if (std::any_of(rows.begin(), rows.end(),
+                        [&](const FontCandidate& r) { return overlaps(r) && r.score >= s.score; }))
+            continue;
+        rows.erase(std::remove_if(rows.begin(), rows.end(), overlaps), rows.end());
+        rows.push_back(s);
+    }
+    std::sort(rows.begin(), rows.end(), ranksBefore);
+    if (rows.size() > std::size_t(maxFontCandidates)) rows.resize(std::size_t(maxFontCandidates));
+    return rows;
+}
