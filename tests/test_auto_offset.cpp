@@ -44,6 +44,15 @@ QByteArray fileWithFonts(bool eight, bool sixteen, bool weakSixteen = false) {
     return bytes;
 }
 
+// `size` random bytes with `piece` written over them at `at`.
+QByteArray randomWith(const QByteArray& piece, qsizetype at, qsizetype size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& b : bytes) b = char(random.bounded(256));
+    bytes.replace(at, piece.size(), piece);
+    return bytes;
+}
+
 // The file in the folder, named fonts.bin.
 QString writeFonts(const QTemporaryDir& dir, const QByteArray& bytes) {
     const QString path = dir.filePath(QStringLiteral("fonts.bin"));
@@ -194,11 +203,8 @@ void TestAutoOffset::takesTheFontAsFound() {
     QVERIFY(font);
     const LaidOutFont laid = laidOut(*font, layout);
     const qsizetype glyphBytes = laid.bytes.size() / laid.glyphs;
-    QRandomGenerator random(5);
-    QByteArray bytes(120000, Qt::Uninitialized);
-    for (char& b : bytes) b = char(random.bounded(256));
-    bytes.replace(0x1235, qsizetype(glyphs) * glyphBytes,
-                  laid.bytes.mid(first * glyphBytes, glyphs * glyphBytes));
+    const QByteArray bytes =
+        randomWith(laid.bytes.mid(first * glyphBytes, glyphs * glyphBytes), 0x1235, 120000, 5);
     QTemporaryDir dir;
     const QString path = writeFonts(dir, bytes);
     QVERIFY(!path.isEmpty());
@@ -241,11 +247,7 @@ void TestAutoOffset::exportsAStrikeAsItsLayoutDoes() {
     QFETCH(QStringList, explicitFlags);
     const auto font = readConsoleFont(fontName);
     QVERIFY(font);
-    const LaidOutFont laid = laidOut(*font, layout);
-    QRandomGenerator random(9);
-    QByteArray bytes(60000, Qt::Uninitialized);
-    for (char& b : bytes) b = char(random.bounded(256));
-    bytes.replace(0x1235, laid.bytes.size(), laid.bytes);
+    const QByteArray bytes = randomWith(laidOut(*font, layout).bytes, 0x1235, 60000, 9);
     QTemporaryDir dir;
     const QString path = writeFonts(dir, bytes);
     QVERIFY(!path.isEmpty());
@@ -273,7 +275,7 @@ void TestAutoOffset::exportsAStrikeAsItsLayoutDoes() {
     DisplayOptions options;
     options.layout.height = font->height;
     options.layout.strikePitch = explicitFlags[1].toInt();
-    options.glyphLimit = laid.glyphs;
+    options.glyphLimit = count[1].toInt();
     compareWithModel(fromFound, modelRom(bytes, 0x1235), options, 1);
 }
 
