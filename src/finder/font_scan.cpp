@@ -594,31 +594,34 @@ class Stream {
         std::optional<SpaceReading> read;
     };
     static constexpr std::size_t readsKept = 256;
+    static constexpr int hotLooks = 256;
 
     std::optional<SpaceReading> readSpaceOnce(qint64 space, int shapeIndex) {
         const Shape& shape = shapes_[std::size_t(shapeIndex)];
         const auto [low, high] = slotsRead();
         const qint64 from = space + qint64(low) * shape.units, to = space + qint64(high) * shape.units;
         if (from < bufStart || to > end()) return readSpace(space, shape);
-        std::uint64_t key = std::uint64_t(shapeIndex) * 0x9E3779B97F4A7C15ULL;
-        for (int i = 0; i < 4; ++i) {
-            std::uint64_t w;
-            std::memcpy(&w, ptr(space + 8 * i), 8);
-            key = (key ^ w) * 0xFF51AFD7ED558CCDULL;
-        }
-        key ^= key >> 29;
-        // Two places a key, so that two spaces of one font that meet in one place both stay.
-        const std::size_t at = std::size_t(key % (readsKept / 2)) * 2;
         const std::size_t n = std::size_t(to - from);
-        for (std::size_t way = at; way < at + 2; ++way) {
-            const ReadBefore& kept = readsBefore_[way];
-            if (kept.shape == shapeIndex && kept.bytes.size() == n &&
-                std::memcmp(kept.bytes.data(), ptr(from), n) == 0)
-                return kept.read;
+        // Where nothing was read twice of late (code, data), only one space in 16 looks in the table; one
+        // found there makes every space look for a while.
+        const bool look = readsHot_ > 0 || (++readsCold_ & 15) == 0;
+        std::size_t at = 0;
+        if (look) {
+            at = placeOf(space, shapeIndex);
+            for (std::size_t way = at; way < at + 2; ++way) {
+                const ReadBefore& kept = readsBefore_[way];
+                if (kept.shape == shapeIndex && kept.bytes.size() == n &&
+                    std::memcmp(kept.bytes.data(), ptr(from), n) == 0) {
+                    readsHot_ = hotLooks;
+                    return kept.read;
+                }
+            }
+            if (readsHot_ > 0) --readsHot_;
         }
         bool scored = false;
         const std::optional<SpaceReading> read = readSpace(space, shape, &scored);
         if (scored) {
+            if (!look) at = placeOf(space, shapeIndex);
             ReadBefore& kept = readsBefore_[at + (readsBefore_[at].shape < 0 ? 0 : readsTurn_[at / 2])];
             readsTurn_[at / 2] ^= 1;
             kept.shape = shapeIndex;
@@ -626,6 +629,19 @@ class Stream {
             kept.read = read;
         }
         return read;
+    }
+
+    // The first of a reading's two places in the table, by the bytes at its space. Two places a key, so
+    // that two spaces of one font that meet in one place both stay.
+    std::size_t placeOf(qint64 space, int shapeIndex) const {
+        std::uint64_t key = std::uint64_t(shapeIndex) * 0x9E3779B97F4A7C15ULL;
+        for (int i = 0; i < 4; ++i) {
+            std::uint64_t w;
+            std::memcpy(&w, ptr(space + 8 * i), 8);
+            key = (key ^ w) * 0xFF51AFD7ED558CCDULL;
+        }
+        key ^= key >> 29;
+        return std::size_t(key % (readsKept / 2)) * 2;
     }
 
     // A font followed now that scores high claims its first 256 glyphs. The claims are kept in the order
@@ -943,6 +959,8 @@ class Stream {
     std::array<Followed, followedKept> followed_;
     std::array<ReadBefore, readsKept> readsBefore_;
     std::array<std::uint8_t, readsKept / 2> readsTurn_{}; // which of a key's two places is replaced next
+    int readsHot_ = 0;                                    // looks left since one found a reading
+    unsigned readsCold_ = 0;
     std::size_t followedNext_ = 0;
     std::array<std::vector<Claim>, 2> claims_;  // of rows, of columns
     std::array<std::uint64_t, 2> claimDrops_{}; // claims dropped so far

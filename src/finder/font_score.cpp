@@ -43,20 +43,16 @@ class Glyphs {
     }
 
   private:
+    // From a mask of the inked rows: no branch on the pixels, which are as good as random in data.
     Shape shapeOf(const std::uint8_t* r) const {
+        std::uint32_t inked = 0;
+        for (int i = 0; i < height_; ++i) inked |= std::uint32_t(r[i] != 0) << i;
         Shape s;
-        bool inRun = false;
-        for (int i = 0; i < height_; ++i) {
-            if (r[i] == 0) {
-                inRun = false;
-                continue;
-            }
-            if (s.top < 0) s.top = i;
-            s.bottom = i;
-            ++s.inkedRows;
-            if (!inRun) ++s.segments;
-            inRun = true;
-        }
+        if (inked == 0) return s;
+        s.top = std::countr_zero(inked);
+        s.bottom = 31 - std::countl_zero(inked);
+        s.inkedRows = std::popcount(inked);
+        s.segments = std::popcount(inked & ~(inked << 1));
         return s;
     }
 
@@ -80,7 +76,7 @@ class Present {
     const char* end() const { return chars_.data() + size_; }
 
   private:
-    std::array<char, printableGlyphs> chars_{};
+    std::array<char, printableGlyphs> chars_; // the first size_ are set
     int size_ = 0;
 };
 
