@@ -142,13 +142,30 @@ unsigned unionOf(const std::uint8_t* bytes, int n) {
 // row y of the picture is bit y of every column, so a row is blank where no column has its bit, and two
 // rows are equal where every column has the same bit in both. Turning the picture over changes neither.
 struct ColumnFacts {
-    ColumnFacts(const std::uint8_t* columns, int width) {
+    // The columns as a word when 8 bytes can be read there (every column at once), else one by one.
+    ColumnFacts(const std::uint8_t* columns, int width, bool eightReadable) {
+        if (eightReadable) {
+            std::uint64_t w;
+            std::memcpy(&w, columns, 8);
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+            w &= ~0ULL >> (8 * (8 - width));
+            all = foldBytes(w);
+            differ1 = foldBytes(w ^ ((w >> 1) & 0x7F7F7F7F7F7F7F7FULL));
+            differ2 = foldBytes(w ^ ((w >> 2) & 0x3F3F3F3F3F3F3F3FULL));
+            return;
+        }
         for (int x = 0; x < width; ++x) {
             const unsigned c = columns[x];
             all |= c;
             differ1 |= c ^ (c >> 1);
             differ2 |= c ^ (c >> 2);
         }
+    }
+    static unsigned foldBytes(std::uint64_t w) {
+        w |= w >> 32;
+        w |= w >> 16;
+        w |= w >> 8;
+        return unsigned(w & 0xFF);
     }
     Slot slot() const {
         if (all == 0) return Slot::blank;
@@ -408,17 +425,18 @@ class Stream {
             inked.glyphs = j - 1;
             // A row is blank where no unit has its bit (columns), a glyph where no unit has any: the units'
             // union tells most glyphs apart without turning columns into rows.
-            const unsigned all = unionOf(ptr(s), shape.units);
+            std::optional<ColumnFacts> facts;
+            if (shape.columns) facts.emplace(ptr(s), shape.units, s + 8 <= end());
+            const unsigned all = facts ? facts->all : unionOf(ptr(s), shape.units);
             if (all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
             inked.glyphs = j;
             // Past the glyph-like ones, only where the next blank is counts.
             if (inked.glyphLike >= 0 || (shape.columns && all != 0xFF && (all & 0x81) != 0x81)) continue;
             Slot c;
             bool like;
-            if (shape.columns) {
-                const ColumnFacts facts(ptr(s), shape.units);
-                c = facts.slot();
-                like = facts.like(c);
+            if (facts) {
+                c = facts->slot();
+                like = facts->like(c);
             } else {
                 c = classify(ptr(s), shape.height);
                 like = glyphLike(ptr(s), shape.height, c);

@@ -51,8 +51,8 @@ class Glyphs {
         if (inked == 0) return s;
         s.top = std::countr_zero(inked);
         s.bottom = 31 - std::countl_zero(inked);
-        s.inkedRows = std::popcount(inked);
-        s.segments = std::popcount(inked & ~(inked << 1));
+        s.inkedRows = inkBits32(inked);
+        s.segments = inkBits32(inked & ~(inked << 1));
         return s;
     }
 
