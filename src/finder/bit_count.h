@@ -2,7 +2,9 @@
 // The inked pixels of a glyph row, by table: the scan must not depend on the processor having a
 // population-count instruction.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr std::array<std::uint8_t, 256> rowBitCounts = [] {
     std::array<std::uint8_t, 256> counts{};
@@ -19,4 +21,29 @@ inline int inkBits32(std::uint32_t v) {
     v = v - ((v >> 1) & 0x55555555u);
     v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
     return int((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
+// Eight rows of a glyph as one word, row i in byte i counted from the low end: their blank rows, and rows
+// equal to others, are then found all at once.
+inline std::uint64_t eightRows(const std::uint8_t* rows) {
+    std::uint64_t w;
+    std::memcpy(&w, rows, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+// 0x80 in each byte of x that is zero, 0 in the others.
+inline std::uint64_t zeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// How many bytes zeroBytes flagged.
+inline int flagged(std::uint64_t flags) { return int(((flags >> 7) * 0x0101010101010101ULL) >> 56); }
+
+// Bit i set where row i of the eight is inked: each byte's flag moved to its own bit of the top byte by
+// one multiplication (the products never meet, so nothing carries).
+inline unsigned inkedRowsOfEight(std::uint64_t w) {
+    const std::uint64_t flags = (~zeroBytes(w) >> 7) & 0x0101010101010101ULL;
+    return unsigned((flags * 0x0102040810204080ULL) >> 56);
 }

@@ -57,22 +57,6 @@ struct Shape {
 
 enum class Slot : std::uint8_t { blank, good, bad };
 
-// 0x80 in each byte of x that is zero, 0 in the others.
-std::uint64_t zeroBytes(std::uint64_t x) {
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    return ~(((x & low7) + low7) | x | low7);
-}
-
-// How many bytes zeroBytes flagged.
-int flagged(std::uint64_t flags) { return int(((flags >> 7) * 0x0101010101010101ULL) >> 56); }
-
-std::uint64_t eightRows(const std::uint8_t* rows) {
-    std::uint64_t w;
-    std::memcpy(&w, rows, 8);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return w; // row i in byte i, counted from the low end
-}
-
 // A glyph of 8 rows, the height of most fonts and of every picture made from columns, is one word: its
 // blank rows and repeated rows are counted all at once.
 struct EightRows {

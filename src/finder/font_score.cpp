@@ -46,7 +46,9 @@ class Glyphs {
     // From a mask of the inked rows: no branch on the pixels, which are as good as random in data.
     Shape shapeOf(const std::uint8_t* r) const {
         std::uint32_t inked = 0;
-        for (int i = 0; i < height_; ++i) inked |= std::uint32_t(r[i] != 0) << i;
+        int i = 0;
+        for (; i + 8 <= height_; i += 8) inked |= std::uint32_t(inkedRowsOfEight(eightRows(r + i))) << i;
+        for (; i < height_; ++i) inked |= std::uint32_t(r[i] != 0) << i;
         Shape s;
         if (inked == 0) return s;
         s.top = std::countr_zero(inked);
