@@ -382,8 +382,11 @@ class Stream {
     }
 
     static int minInkedAfterSpace() {
-        int fewest = maxInkedAfterSpace;
-        for (const GlyphOrder& o : glyphOrders()) fewest = std::min(fewest, o.inkedAfterSpace);
+        static const int fewest = [] {
+            int n = maxInkedAfterSpace;
+            for (const GlyphOrder& o : glyphOrders()) n = std::min(n, o.inkedAfterSpace);
+            return n;
+        }();
         return fewest;
     }
 
@@ -401,27 +404,37 @@ class Stream {
     };
 
     Inked inkedAfter(qint64 space, const Shape& shape) const {
+        return shape.columns ? inkedAfterOf<true>(space, shape) : inkedAfterOf<false>(space, shape);
+    }
+
+    // One loop for rows and one for columns: this runs for every space, and most spaces are in code.
+    template <bool columns> Inked inkedAfterOf(qint64 space, const Shape& shape) const {
+        const int u = shape.units;
         int bad = 0, unlike = 0, reach = maxInkedAfterSpace;
         Inked inked{0, false, -1};
+        // The slots whose bytes are here, and the last from which eight bytes can be read.
+        const qint64 lastWhole = end() - u, lastEight = end() - 8;
         for (int j = 1; j <= reach; ++j) {
-            const qint64 s = space + qint64(j) * shape.units;
-            if (!slotExists(s, shape.units)) break;
+            const qint64 s = space + qint64(j) * u;
+            if (s < bufStart || s > lastWhole) break;
             inked.glyphs = j - 1;
             // A row is blank where no unit has its bit (columns), a glyph where no unit has any: the units'
             // union tells most glyphs apart without turning columns into rows.
-            std::optional<ColumnFacts> facts;
-            if (shape.columns) facts.emplace(ptr(s), shape.units, s + 8 <= end());
-            const unsigned all = facts ? facts->all : unionOf(ptr(s), shape.units);
-            if (all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
-            inked.glyphs = j;
-            // Past the glyph-like ones, only where the next blank is counts.
-            if (inked.glyphLike >= 0 || (shape.columns && all != 0xFF && (all & 0x81) != 0x81)) continue;
             Slot c;
             bool like;
-            if (facts) {
-                c = facts->slot();
-                like = facts->like(c);
+            if constexpr (columns) {
+                const ColumnFacts facts(ptr(s), u, s <= lastEight);
+                if (facts.all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+                inked.glyphs = j;
+                // Past the glyph-like ones, only where the next blank is counts.
+                if (inked.glyphLike >= 0 || (facts.all != 0xFF && (facts.all & 0x81) != 0x81)) continue;
+                c = facts.slot();
+                like = facts.like(c);
             } else {
+                if (unionOf(ptr(s), u) == 0)
+                    return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+                inked.glyphs = j;
+                if (inked.glyphLike >= 0) continue;
                 c = classify(ptr(s), shape.height);
                 like = glyphLike(ptr(s), shape.height, c);
             }
@@ -444,8 +457,11 @@ class Stream {
     }
 
     static int minGlyphLikeAfterSpace() {
-        int fewest = maxInkedAfterSpace;
-        for (const GlyphOrder& o : glyphOrders()) fewest = std::min(fewest, o.glyphLikeAfterSpace);
+        static const int fewest = [] {
+            int n = maxInkedAfterSpace;
+            for (const GlyphOrder& o : glyphOrders()) n = std::min(n, o.glyphLikeAfterSpace);
+            return n;
+        }();
         return fewest;
     }
 
