@@ -401,6 +401,8 @@ class Stream {
         int glyphs = 0;       // slots after the space that are not blank
         bool toBlank = false; // and the slot after them is blank
         int glyphLike = 0;    // slots after the space that are nearly all good and glyph-like
+        int looked = 0;       // slots after the space whose bytes were looked at
+        bool cut = false;     // the bytes ended before the count did
     };
 
     Inked inkedAfter(qint64 space, const Shape& shape) const {
@@ -416,15 +418,19 @@ class Stream {
         const qint64 lastWhole = end() - u, lastEight = end() - 8;
         for (int j = 1; j <= reach; ++j) {
             const qint64 s = space + qint64(j) * u;
-            if (s < bufStart || s > lastWhole) break;
+            if (s < bufStart || s > lastWhole) {
+                inked.cut = true;
+                break;
+            }
             inked.glyphs = j - 1;
+            inked.looked = j;
             // A row is blank where no unit has its bit (columns), a glyph where no unit has any: the units'
             // union tells most glyphs apart without turning columns into rows.
             Slot c;
             bool like;
             if constexpr (columns) {
                 const ColumnFacts facts(ptr(s), u, s <= lastEight);
-                if (facts.all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+                if (facts.all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike, j};
                 inked.glyphs = j;
                 // Past the glyph-like ones, only where the next blank is counts.
                 if (inked.glyphLike >= 0 || (facts.all != 0xFF && (facts.all & 0x81) != 0x81)) continue;
@@ -564,10 +570,19 @@ class Stream {
         int columnHeight = columnRows;
     };
 
-    std::optional<SpaceReading> readSpace(qint64 space, const Shape& shape, bool* scored = nullptr) const {
+    // What a reading of a space depended on: the glyphs after it alone, if that many, unless the bytes were
+    // cut short, or everything slotsRead() names once it was scored.
+    struct ReadFrom {
+        bool scored = false;
+        int looked = 0;
+        bool cut = false;
+    };
+
+    std::optional<SpaceReading> readSpace(qint64 space, const Shape& shape, ReadFrom* from = nullptr) const {
         const Inked inked = inkedAfter(space, shape);
+        if (from) *from = {false, inked.looked, inked.cut};
         if (inked.glyphs < minInkedAfterSpace() || inked.glyphLike < minGlyphLikeAfterSpace()) return {};
-        if (scored) *scored = true;
+        if (from) from->scored = true;
         SpaceReading read;
         read.reading = bestReading(space, shape, inked);
         if (read.reading.score < fontListingScore) return {};
@@ -608,9 +623,13 @@ class Stream {
     // score are kept; the others cost less than the keeping.
     struct ReadBefore {
         int shape = -1;
+        qint64 from = 0; // where the bytes begin, from the space
         std::vector<std::uint8_t> bytes;
         std::optional<SpaceReading> read;
     };
+    // A space turned down for the glyphs after it is kept once as many were looked at: fewer cost less to
+    // look at again than to compare.
+    static constexpr int keptLooked = 8;
     static constexpr std::size_t readsKept = 256;
     static constexpr int hotLooks = 256;
 
@@ -619,7 +638,6 @@ class Stream {
         const auto [low, high] = slotsRead();
         const qint64 from = space + qint64(low) * shape.units, to = space + qint64(high) * shape.units;
         if (from < bufStart || to > end()) return readSpace(space, shape);
-        const std::size_t n = std::size_t(to - from);
         // Where nothing was read twice of late (code, data), only one space in 16 looks in the table; one
         // found there makes every space look for a while.
         const bool look = readsHot_ > 0 || (++readsCold_ & 15) == 0;
@@ -628,22 +646,25 @@ class Stream {
             at = placeOf(space, shapeIndex);
             for (std::size_t way = at; way < at + 2; ++way) {
                 const ReadBefore& kept = readsBefore_[way];
-                if (kept.shape == shapeIndex && kept.bytes.size() == n &&
-                    std::memcmp(kept.bytes.data(), ptr(from), n) == 0) {
+                if (kept.shape == shapeIndex &&
+                    std::memcmp(kept.bytes.data(), ptr(space + kept.from), kept.bytes.size()) == 0) {
                     readsHot_ = hotLooks;
                     return kept.read;
                 }
             }
             if (readsHot_ > 0) --readsHot_;
         }
-        bool scored = false;
-        const std::optional<SpaceReading> read = readSpace(space, shape, &scored);
-        if (scored) {
+        ReadFrom readFrom;
+        const std::optional<SpaceReading> read = readSpace(space, shape, &readFrom);
+        const bool keepRefused = readsHot_ > 0 && !readFrom.cut && readFrom.looked >= keptLooked;
+        if (readFrom.scored || keepRefused) {
             if (!look) at = placeOf(space, shapeIndex);
             ReadBefore& kept = readsBefore_[at + (readsBefore_[at].shape < 0 ? 0 : readsTurn_[at / 2])];
             readsTurn_[at / 2] ^= 1;
             kept.shape = shapeIndex;
-            kept.bytes.assign(ptr(from), ptr(to));
+            kept.from = readFrom.scored ? from - space : shape.units;
+            const qint64 keptTo = readFrom.scored ? to : space + qint64(readFrom.looked + 1) * shape.units;
+            kept.bytes.assign(ptr(space + kept.from), ptr(keptTo));
             kept.read = read;
         }
         return read;
