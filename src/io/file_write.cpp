@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -38,7 +39,9 @@ std::pair<int, QByteArray> createBeside(const QByteArray& target) {
 
 // Pieces of the file whose write-back is started while the next are made, so the sync at the end waits
 // for the last of them only.
-constexpr qint64 writeBackPiece = qint64(4) << 20;
+constexpr qint64 writeBackPiece = qint64(1) << 20;
+// A file below this size is replaced without freeing its cache beforehand: a thread would cost more.
+constexpr off_t oldCacheWorthFreeing = off_t(4) << 20;
 
 } // namespace
 
@@ -49,10 +52,30 @@ FileReplacement::FileReplacement(const QString& path) : target_(followedTarget(n
     if (fd_ < 0) {
         error_ = errno ? errno : EEXIST;
         temporary_.clear(); // the name was never ours
+        return;
+    }
+    // The file the rename will replace has its cached pages freed by the kernel when its name goes, which
+    // for a large picture takes about as long as writing the new one. They are let go beside the writing
+    // instead; nothing in the file changes, and it stays as it was until the rename.
+    const int old = ::open(target_.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (old < 0) return;
+    struct stat info {};
+    if (::fstat(old, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < oldCacheWorthFreeing) {
+        ::close(old);
+        return;
+    }
+    try {
+        oldCache_ = std::thread([old] {
+            ::posix_fadvise(old, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(old);
+        });
+    } catch (const std::system_error&) {
+        ::close(old); // no thread: the rename frees the pages
     }
 }
 
 FileReplacement::~FileReplacement() {
+    if (oldCache_.joinable()) oldCache_.join();
     if (fd_ >= 0) ::close(fd_);
     if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
 }
@@ -89,6 +112,7 @@ std::optional<QString> FileReplacement::commit() {
     }
     if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
+    if (oldCache_.joinable()) oldCache_.join();
     if (error_ == 0 && ::rename(temporary_.constData(), target_.constData()) != 0) error_ = errno;
     if (error_ == 0) temporary_.clear();
     return error_ == 0 ? std::nullopt : std::optional<QString>(systemReason(error_));

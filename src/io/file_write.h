@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <thread>
 
 // Writes a temporary file beside path and renames it over path once it is complete; a symlink at path is
 // followed and stays. Nothing on success, otherwise the system's reason; the temporary file is gone either
@@ -35,6 +36,7 @@ class FileReplacement {
     int error_ = 0;
     qint64 written_ = 0;
     qint64 handedToDisk_ = 0; // written bytes whose write-back has been started
+    std::thread oldCache_;    // lets go of the cached pages of the file being replaced
 };
 // Whether the two names reach the same file (the same device and inode, through symlinks).
 bool isSameFile(const QString& a, const QString& b);
