@@ -26,9 +26,10 @@ constexpr int minZeroRun = 16;
 // The pitch is where the rows next to a run repeat one another, as a glyph's rows do: looked at under the
 // run's first columns, a few rows up and down.
 constexpr int probeColumns = 16;
-constexpr int probeRows = 4;
+constexpr int probeRows = 3;
+constexpr int maxBlankRows = 2; // rows skipped that are mostly blank, as more of a font's top rows may be
 constexpr int minRepeats = 8;
-constexpr int maxPitchesTried = 3;
+constexpr int maxPitchesTried = 2;
 // Bytes around a run: a font leaves one edge column of its glyphs blank for the space between them, so
 // that the rows beside a run in a strike keep one edge bit clear.
 constexpr int edgeBytes = 64;
@@ -63,30 +64,41 @@ bool better(const Reading& a, const Reading& b) {
     return a.candidate.layout.height < b.candidate.layout.height;
 }
 
-// Bytes of two rows at the same columns that are equal and not blank.
-int sameInk(const std::uint8_t* a, const std::uint8_t* b) {
+// Under the first columns of a run, the rows `step` apart from it, from the first of them whose bytes are
+// mostly inked (the glyphs blank in a strike's row have ink a row or three further on, where a table whose
+// records are as long keeps its zeros in the same columns): the bytes of each of probeRows rows that the next
+// repeats and that are not blank; 0 when no row near enough is inked.
+int repeatsAlong(const std::uint8_t* run, qint64 step) {
 #if defined(__SSE2__)
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i same = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_setzero_si128()), _mm_cmpeq_epi8(x, y));
-    const unsigned mask = unsigned(_mm_movemask_epi8(same));
-    return inkBits(mask) + inkBits(mask >> 8);
+    const __m128i zero = _mm_setzero_si128();
+    for (int first = 1; first <= maxBlankRows + 1; ++first) {
+        __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + first * step));
+        __m128i blank = _mm_cmpeq_epi8(row, zero);
+        const unsigned blanks = unsigned(_mm_movemask_epi8(blank));
+        if (inkBits(blanks) + inkBits(blanks >> 8) > probeColumns / 2) continue;
+        __m128i count = zero; // minus the repeats, a byte a column
+        for (int k = first + 1; k <= first + probeRows; ++k) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + k * step));
+            count = _mm_add_epi8(count, _mm_andnot_si128(blank, _mm_cmpeq_epi8(row, next)));
+            row = next;
+            blank = _mm_cmpeq_epi8(row, zero);
+        }
+        const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, count), zero);
+        return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    }
+    return 0;
 #else
-    int n = 0;
-    for (int i = 0; i < probeColumns; ++i) n += a[i] == b[i] && a[i] != 0;
-    return n;
-#endif
-}
-
-// Whether most of the bytes are not zero: the glyphs blank in a strike's row have ink in the row next to it,
-// where a table whose rows are as long keeps its zeros in the same columns.
-bool inkedUnder(const std::uint8_t* row) {
-#if defined(__SSE2__)
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-    const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
-    return inkBits(zeros) + inkBits(zeros >> 8) <= probeColumns / 2;
-#else
-    return std::count(row, row + probeColumns, 0) <= probeColumns / 2;
+    for (int first = 1; first <= maxBlankRows + 1; ++first) {
+        if (std::count(run + first * step, run + first * step + probeColumns, 0) > probeColumns / 2) continue;
+        int n = 0;
+        for (int k = first; k < first + probeRows; ++k)
+            for (int i = 0; i < probeColumns; ++i) {
+                const std::uint8_t b = run[k * step + i];
+                n += b != 0 && b == run[(k + 1) * step + i];
+            }
+        return n;
+    }
+    return 0;
 #endif
 }
 
@@ -155,6 +167,7 @@ struct StrikeScan::Impl {
         const qint64 limit = end();
         for (; p < limit && p % 8 != 0; ++p)
             if (at(p) != 0) return p;
+        while (p + 32 <= limit && (word(p) | word(p + 8) | word(p + 16) | word(p + 24)) == 0) p += 32;
         while (p + 8 <= limit && word(p) == 0) p += 8;
         for (; p < limit; ++p)
             if (at(p) != 0) return p;
@@ -222,19 +235,22 @@ struct StrikeScan::Impl {
         }
     }
 
-    // Whether the bytes on one side of the run keep one edge bit clear and are rows of one or two strokes,
-    // as the rows of a font's glyphs nearly all are (the other side may be past the strike's end).
+    // Whether the bytes on one side of the run keep one edge bit clear and are rows of one or two strokes of
+    // two pixels a row or more, as the rows of a font's glyphs nearly all are, where tables of small numbers
+    // are not (the other side may be past the strike's end).
     bool edgesLikeGlyphRows(const ZeroRun& run) const {
         auto glyphRows = [&](qint64 from, qint64 to) {
-            int inked = 0, left = 0, right = 0, broken = 0;
+            int inked = 0, left = 0, right = 0, broken = 0, bits = 0;
             for (qint64 p = std::max(from, bufStart); p < std::min(to, end()); ++p) {
                 const unsigned b = at(p);
                 inked += b != 0;
                 left += b >> 7;
                 right += b & 1;
                 broken += inkBits(b & ~(b << 1)) > 2;
+                bits += inkBits(b);
             }
-            return inked >= 4 && 8 * std::min(left, right) <= inked && 8 * broken <= inked;
+            return inked >= 4 && 8 * std::min(left, right) <= inked && 8 * broken <= inked &&
+                   bits >= 2 * inked;
         };
         return glyphRows(run.from - edgeBytes, run.from) || glyphRows(run.to, run.to + edgeBytes);
     }
@@ -243,17 +259,13 @@ struct StrikeScan::Impl {
         // The pitches under which the rows next to the run repeat the most.
         std::array<std::pair<int, int>, maxPitchesTried> best{};
         const qint64 a = run.from;
-        const int downTo = int(std::min<qint64>(maxPitch, (end() - probeColumns - a) / probeRows));
-        const int upTo = int(std::min<qint64>(maxPitch, (a - bufStart) / probeRows));
+        constexpr int rows = maxBlankRows + 1 + probeRows;
+        const int downTo = int(std::min<qint64>(maxPitch, (end() - probeColumns - a) / rows));
+        const int upTo = int(std::min<qint64>(maxPitch, (a - bufStart) / rows));
         for (int p = minPitch; p <= std::max(downTo, upTo); ++p) {
-            int repeats = 0;
             const std::uint8_t* r = ptr(a);
-            if (p <= downTo && inkedUnder(r + p))
-                repeats =
-                    sameInk(r + p, r + 2 * p) + sameInk(r + 2 * p, r + 3 * p) + sameInk(r + 3 * p, r + 4 * p);
-            if (p <= upTo && inkedUnder(r - p))
-                repeats = std::max(repeats, sameInk(r - p, r - 2 * p) + sameInk(r - 2 * p, r - 3 * p) +
-                                                sameInk(r - 3 * p, r - 4 * p));
+            const int repeats =
+                std::max(p <= downTo ? repeatsAlong(r, p) : 0, p <= upTo ? repeatsAlong(r, -qint64(p)) : 0);
             if (repeats < minRepeats || repeats <= best.back().first) continue;
             best.back() = {repeats, p};
             for (std::size_t i = best.size() - 1; i > 0 && best[i].first > best[i - 1].first; --i)
