@@ -102,10 +102,9 @@ void ImageStore::replaceColour(int id, Colour from, Colour to) {
     const qsizetype inStride = s.pixels.bytesPerLine(), outStride = out.bytesPerLine();
     const std::uint32_t a = packedPixel(from), b = packedPixel(to);
     const int width = s.width, height = s.height;
-    // A sheet-sized picture is recoloured in bands of rows on several threads: fresh memory is then
-    // faulted in on all of them at once.
-    const int bands =
-        int(std::clamp<qint64>(qint64(outStride) * height / (4 << 20), 1, std::min(usableCores(), 8)));
+    // A sheet-sized picture is recoloured in bands of rows on several threads, several bands a thread so
+    // that a core another process takes for a while holds up little of the picture.
+    const int bands = int(std::clamp<qint64>(qint64(outStride) * height / (1 << 20), 1, usableCores() * 4));
     const bool done = runBands(bands, [=](int band) {
         // Locals only: a store through `line` may alias any unsigned the closure holds, which would stop
         // the vectoriser.
