@@ -42,11 +42,12 @@ std::optional<std::vector<FontCandidate>> findFonts(const QString& path, std::op
         if (n < 0) return fail(file.error());
         if (n == 0) break;
         scan.feed(block.get(), std::size_t(n));
-        strikes.feed(block.get(), std::size_t(n));
+        strikes.feed(block.get(), std::size_t(n), scan.zeroRunsEnded(), scan.openZeroRun());
         scanned += n;
         if (progress && !progress(scanned, total)) return fail(QStringLiteral("stopped"));
     }
-    return withStrikes(scan.finish(), strikes.finish());
+    std::vector<FontCandidate> rows = scan.finish();
+    return withStrikes(std::move(rows), strikes.finish(scan.zeroRunsEnded()));
 }
 
 std::optional<FontCandidate> bestOf(const std::vector<FontCandidate>& candidates, std::optional<int> height) {

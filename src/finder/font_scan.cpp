@@ -232,8 +232,10 @@ struct Tracker {
 // The scan of one stream of bytes: the file's, or the file's inverted.
 class Stream {
   public:
-    Stream(const std::vector<Shape>& shapes, bool inverted, FontChoice& choice)
-        : shapes_(shapes), inverted_(inverted), choice_(choice) {
+    // The zero runs found are also told to `found` when it is given.
+    Stream(const std::vector<Shape>& shapes, bool inverted, FontChoice& choice,
+           std::vector<std::pair<qint64, qint64>>* found = nullptr)
+        : shapes_(shapes), inverted_(inverted), choice_(choice), found_(found) {
         for (const Shape& s : shapes_) minUnits_ = std::min(minUnits_, s.units);
     }
 
@@ -268,6 +270,8 @@ class Stream {
 
     // No reading to come has its printable glyphs before this: a run followed now, a zero run not yet looked
     // at, or bytes not yet searched hold every space still to be found.
+    qint64 openZeroRun() const { return zeroRunStart; }
+
     qint64 frontier() const {
         qint64 f = next;
         if (zeroRunStart >= 0) f = std::min(f, zeroRunStart);
@@ -320,7 +324,7 @@ class Stream {
             while (longRuns != 0) {
                 const int i = std::countr_zero(longRuns);
                 const int n = std::countr_one(m >> i);
-                zeroRuns.push_back({p + i, p + i + n});
+                foundRun(p + i, p + i + n);
                 longRuns &= i + n >= 64 ? 0 : ~0ULL << (i + n);
             }
             zeroRunStart = top > 0 ? p + 64 - top : -1;
@@ -354,7 +358,12 @@ class Stream {
 
     void zeroRunEnds(qint64 from, qint64 to) {
         zeroRunStart = -1;
-        if (to - from >= minUnits_) zeroRuns.push_back({from, to});
+        if (to - from >= minUnits_) foundRun(from, to);
+    }
+
+    void foundRun(qint64 from, qint64 to) {
+        zeroRuns.push_back({from, to});
+        if (found_) found_->push_back({from, to});
     }
 
     // Looks at the zero runs the search has passed far enough to know the zero runs after them.
@@ -987,6 +996,7 @@ class Stream {
     const std::vector<Shape>& shapes_;
     const bool inverted_;
     FontChoice& choice_;
+    std::vector<std::pair<qint64, qint64>>* found_;
     int minUnits_ = maxUnits;
     std::vector<std::uint8_t> buf;
     qint64 bufStart = 0;
@@ -1012,9 +1022,10 @@ class Stream {
 
 struct FontScan::Impl {
     explicit Impl(std::vector<Shape> s)
-        : shapes(std::move(s)), plain(shapes, false, choice), inverted(shapes, true, choice) {}
+        : shapes(std::move(s)), plain(shapes, false, choice, &zeroRuns), inverted(shapes, true, choice) {}
     std::vector<Shape> shapes;
     FontChoice choice;
+    std::vector<std::pair<qint64, qint64>> zeroRuns;
     Stream plain, inverted;
 };
 
@@ -1030,6 +1041,7 @@ FontScan::~FontScan() = default;
 
 void FontScan::feed(const std::uint8_t* bytes, std::size_t size) {
     Impl& d = *impl_;
+    d.zeroRuns.clear();
     d.plain.feed(bytes, size);
     d.inverted.feed(bytes, size);
     d.choice.settle(std::min(d.plain.frontier(), d.inverted.frontier()));
@@ -1039,7 +1051,12 @@ void FontScan::feed(const std::uint8_t* bytes, std::size_t size) {
 
 std::vector<FontCandidate> FontScan::finish() {
     Impl& d = *impl_;
+    d.zeroRuns.clear();
     d.plain.finish();
     d.inverted.finish();
     return d.choice.finish();
 }
+
+const std::vector<std::pair<qint64, qint64>>& FontScan::zeroRunsEnded() const { return impl_->zeroRuns; }
+
+qint64 FontScan::openZeroRun() const { return impl_->plain.openZeroRun(); }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class FontScan {
@@ -21,6 +22,11 @@ class FontScan {
     void feed(const std::uint8_t* bytes, std::size_t size);
     // Ends the scan: at most maxFontCandidates candidates scoring fontListingScore or more, best first.
     std::vector<FontCandidate> finish();
+    // The zero runs of the bytes as fed that the last feed or finish saw end, in the file's order: every one
+    // at least as long as the narrowest glyph (5 bytes or fewer); and where the one reaching the end of the
+    // bytes fed so far starts, or -1. Other scans that look for zero runs take them from here.
+    const std::vector<std::pair<qint64, qint64>>& zeroRunsEnded() const;
+    qint64 openZeroRun() const;
 
   private:
     struct Impl;

@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <optional>
 #if defined(__SSE2__)
@@ -127,7 +126,7 @@ struct StrikeScan::Impl {
     qint64 reach = 0; // bytes on either side of a run that a strike through it may take
     std::vector<std::uint8_t> buf;
     qint64 bufStart = 0;
-    qint64 searched = 0;  // every zero run that ends before this is known
+    qint64 searched = 0;  // every zero run that ends before this is known: the end of the bytes fed
     qint64 runStart = -1; // the zero run that reaches `searched`, if any
     std::deque<ZeroRun> runs;
     qint64 claimed = 0; // runs before this lie in a strike found
@@ -140,77 +139,24 @@ struct StrikeScan::Impl {
     bool has(qint64 from, qint64 size) const { return from >= bufStart && from + size <= end(); }
     const std::uint8_t* ptr(qint64 p) const { return buf.data() + (p - bufStart); }
     std::uint8_t at(qint64 p) const { return buf[std::size_t(p - bufStart)]; }
-    std::uint64_t word(qint64 p) const {
-        std::uint64_t w;
-        std::memcpy(&w, ptr(p), 8);
-        return w;
-    }
 
-    void feed(const std::uint8_t* bytes, std::size_t size) {
+    void feed(const std::uint8_t* bytes, std::size_t size,
+              const std::vector<std::pair<qint64, qint64>>& ended, qint64 open) {
         buf.insert(buf.end(), bytes, bytes + size);
-        search();
+        for (const auto& [from, to] : ended) runEnds(from, to);
+        searched = end();
+        // A run longer than any row is no blank row of a strike, and its start need not be kept.
+        runStart = open >= 0 ? std::max(open, searched - maxPitch - 1) : -1;
         lookAtRuns(false);
         dropConsumed();
     }
 
-    std::vector<FontCandidate> finish() {
-        search();
-        if (runStart >= 0) runEnds(runStart, end());
+    std::vector<FontCandidate> finish(const std::vector<std::pair<qint64, qint64>>& ended) {
+        for (const auto& [from, to] : ended) runEnds(from, to);
         runStart = -1;
         lookAtRuns(true);
         std::sort(found.begin(), found.end(), ranksBefore);
         return found;
-    }
-
-    // The first byte that is not zero from p on, or the end: a word at a time where they are aligned.
-    qint64 zerosUntil(qint64 p) const {
-        const qint64 limit = end();
-        for (; p < limit && p % 8 != 0; ++p)
-            if (at(p) != 0) return p;
-        while (p + 32 <= limit && (word(p) | word(p + 8) | word(p + 16) | word(p + 24)) == 0) p += 32;
-        while (p + 8 <= limit && word(p) == 0) p += 8;
-        for (; p < limit; ++p)
-            if (at(p) != 0) return p;
-        return limit;
-    }
-
-    // An aligned word of zeros at or after the aligned p, or the first aligned word not wholly in the data.
-    qint64 nextZeroWord(qint64 p) const {
-        const qint64 limit = end();
-        for (; p + 32 <= limit; p += 32)
-            if ((word(p) == 0) | (word(p + 8) == 0) | (word(p + 16) == 0) | (word(p + 24) == 0)) break;
-        for (; p + 8 <= limit; p += 8)
-            if (word(p) == 0) return p;
-        return p;
-    }
-
-    // Finds the zero runs of at least minZeroRun bytes: each holds an aligned word of zeros, so only those
-    // words are looked for, and the run is found around one.
-    void search() {
-        const qint64 limit = end();
-        while (searched < limit) {
-            if (runStart < 0) {
-                const qint64 w = nextZeroWord(searched);
-                if (w + 8 > limit) {
-                    searched = w;
-                    return;
-                }
-                qint64 from = w;
-                while (from > bufStart && at(from - 1) == 0) --from;
-                runStart = from;
-                searched = w;
-            }
-            const qint64 to = zerosUntil(searched);
-            if (to == limit) {
-                searched = limit;
-                // A run longer than any row is no blank row of a strike, and its start need not be kept.
-                if (limit - runStart > maxPitch) runStart = limit - maxPitch - 1;
-                return;
-            }
-            runEnds(runStart, to);
-            runStart = -1;
-            searched = (to + 7) / 8 * 8;
-        }
     }
 
     void runEnds(qint64 from, qint64 to) {
@@ -473,8 +419,13 @@ struct StrikeScan::Impl {
 
 StrikeScan::StrikeScan(const std::vector<int>& heights) : impl_(std::make_unique<Impl>(heights)) {}
 StrikeScan::~StrikeScan() = default;
-void StrikeScan::feed(const std::uint8_t* bytes, std::size_t size) { impl_->feed(bytes, size); }
-std::vector<FontCandidate> StrikeScan::finish() { return impl_->finish(); }
+void StrikeScan::feed(const std::uint8_t* bytes, std::size_t size,
+                      const std::vector<std::pair<qint64, qint64>>& zeroRuns, qint64 openZeroRun) {
+    impl_->feed(bytes, size, zeroRuns, openZeroRun);
+}
+std::vector<FontCandidate> StrikeScan::finish(const std::vector<std::pair<qint64, qint64>>& zeroRuns) {
+    return impl_->finish(zeroRuns);
+}
 
 std::vector<FontCandidate> withStrikes(std::vector<FontCandidate> rows, std::vector<FontCandidate> strikes) {
     for (const FontCandidate& s : strikes) {

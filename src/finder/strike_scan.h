@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class StrikeScan {
@@ -17,10 +18,14 @@ class StrikeScan {
     StrikeScan(const StrikeScan&) = delete;
     StrikeScan& operator=(const StrikeScan&) = delete;
 
-    // The result does not depend on how the file is cut into blocks.
-    void feed(const std::uint8_t* bytes, std::size_t size);
-    // Ends the scan: the strikes found, best first, each scoring fontScoreThreshold or more.
-    std::vector<FontCandidate> finish();
+    // The result does not depend on how the file is cut into blocks. The zero runs of the bytes are the
+    // row scan's (it finds every one of a glyph's bytes or more): those that ended within them, in order,
+    // and the start of the one reaching their end, or -1.
+    void feed(const std::uint8_t* bytes, std::size_t size,
+              const std::vector<std::pair<qint64, qint64>>& zeroRuns, qint64 openZeroRun);
+    // Ends the scan, given the zero runs the end of the file ended: the strikes found, best first, each
+    // scoring fontScoreThreshold or more.
+    std::vector<FontCandidate> finish(const std::vector<std::pair<qint64, qint64>>& zeroRuns);
 
   private:
     struct Impl;
