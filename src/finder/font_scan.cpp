@@ -266,6 +266,7 @@ class Stream {
         advanceAll();
         for (Tracker& t : trackers) finishRun(t);
         trackers.clear();
+        firstCuttable_ = 0;
     }
 
     // No reading to come has its printable glyphs before this: a run followed now, a zero run not yet looked
@@ -371,6 +372,7 @@ class Stream {
         const int within = minInkedAfterSpace();
         while (!zeroRuns.empty() && (atEnd || zeroRuns.front().second + lookahead <= next)) {
             const auto [from, to] = zeroRuns.front();
+            lookingFrom_ = from;
             for (std::size_t i = 0; i < shapes_.size(); ++i) {
                 const int u = shapes_[i].units;
                 if (to - from < u) continue;
@@ -770,7 +772,13 @@ class Stream {
     // A run that goes on into another font, which starts at `start` after its printable glyphs, ends there:
     // at once if it went past, else when it gets there.
     void endRunsAt(qint64 start, int shapeIndex, double score) {
-        for (Tracker& t : trackers) {
+        // The runs before the first that may still be cut are passed over at once: a font followed by
+        // many others (copies back to back) would otherwise look at every run found before it in the block.
+        while (firstCuttable_ < trackers.size() &&
+               (trackers[firstCuttable_].done || uncuttable(trackers[firstCuttable_])))
+            ++firstCuttable_;
+        for (std::size_t i = firstCuttable_; i < trackers.size(); ++i) {
+            Tracker& t = trackers[i];
             // A run already ending at or before `start` ends no earlier for it (a run never goes past its
             // limit), and most runs are such once a font follows them.
             if (t.start >= start || start <= t.tilde || (t.limit >= 0 && t.limit <= start)) continue;
@@ -784,7 +792,21 @@ class Stream {
             t.lastInked = std::min(t.lastInked, t.limit - u);
             finishRun(t);
         }
-        dropFinished();
+        if (anyDone_) dropFinished();
+    }
+
+    // Whether no font still to be found can end the run earlier: it ends before the first byte of any
+    // of them. Those are found at zero runs from `lookingFrom_` on, and start at most a font's glyphs
+    // before the space up to glyph 0x20 before it.
+    bool uncuttable(const Tracker& t) const { return t.limit >= 0 && t.limit <= lookingFrom_ - maxLeadIn(); }
+
+    static qint64 maxLeadIn() {
+        static const qint64 lead = [] {
+            int spaceSlot = 0;
+            for (const GlyphOrder& o : glyphOrders()) spaceSlot = std::max(spaceSlot, o.spaceSlot);
+            return qint64(spaceSlot) * maxUnits;
+        }();
+        return lead;
     }
 
     void advance(Tracker& t) {
@@ -929,6 +951,7 @@ class Stream {
     void finishRun(Tracker& t) {
         if (t.done) return;
         t.done = true;
+        anyDone_ = true;
         dropClaim(t);
         const Shape& shape = shapes_[std::size_t(t.shape)];
         const int u = shape.units;
@@ -983,9 +1006,16 @@ class Stream {
     }
 
     void dropFinished() {
-        trackers.erase(
-            std::remove_if(trackers.begin(), trackers.end(), [](const Tracker& t) { return t.done; }),
-            trackers.end());
+        anyDone_ = false;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < trackers.size(); ++i) {
+            if (i == firstCuttable_) firstCuttable_ = kept;
+            if (trackers[i].done) continue;
+            if (kept != i) trackers[kept] = std::move(trackers[i]);
+            ++kept;
+        }
+        if (firstCuttable_ > kept) firstCuttable_ = kept;
+        trackers.resize(kept);
     }
 
     void advanceAll() {
@@ -1003,7 +1033,10 @@ class Stream {
     qint64 next = 0;                                // where the search for zero runs goes on
     qint64 zeroRunStart = -1;                       // the zero run reaching `next`, if any
     std::deque<std::pair<qint64, qint64>> zeroRuns; // found, not yet looked at
-    std::vector<Tracker> trackers;
+    std::vector<Tracker> trackers;                  // in the order they were found
+    std::size_t firstCuttable_ = 0;                 // the trackers before it are done or uncuttable
+    bool anyDone_ = false;                          // some tracker is done and not yet dropped
+    qint64 lookingFrom_ = 0;                        // the zero run looked at now starts here
     std::uint64_t trackerCount = 0;
     std::array<Followed, followedKept> followed_;
     std::array<ReadBefore, readsKept> readsBefore_;
