@@ -383,9 +383,17 @@ class Stream {
                        blocker->second - blocker->first < u)
                     ++blocker;
                 const bool near = blocker != zeroRuns.end() && blocker->first <= reach;
+                // The glyphs after a space are never blank: a space is passed over where the blocker holds
+                // a blank slot among the `within` after it. `ahead` is from the space to the first slot that
+                // starts in the blocker, a whole number of glyphs; one glyph more each time the space moves
+                // back past the blocker's alignment.
+                qint64 ahead = near ? (blocker->first - (to - u) + u - 1) / u * u : 0;
                 for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
                     const qint64 space = to - u - k;
-                    if (!near || !blankSlotIn(*blocker, space, u, within)) spaceCandidate(space, int(i));
+                    if (near && blocker->first - space > ahead) ahead += u;
+                    const bool blankAfter =
+                        near && space + ahead + u <= blocker->second && ahead <= qint64(within) * u;
+                    if (!blankAfter) spaceCandidate(space, int(i));
                 }
             }
             zeroRuns.pop_front();
@@ -399,13 +407,6 @@ class Stream {
             return n;
         }();
         return fewest;
-    }
-
-    // Whether the zero run holds a blank slot among the `within` after the one at `space`: the glyphs after
-    // a space are never blank.
-    static bool blankSlotIn(const std::pair<qint64, qint64>& run, qint64 space, int u, int within) {
-        const qint64 first = space + (run.first - space + u - 1) / u * u;
-        return first + u <= run.second && first <= space + qint64(within) * u;
     }
 
     struct Inked {
