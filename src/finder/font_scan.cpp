@@ -100,8 +100,8 @@ bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
     return repeats >= h / 2;
 }
 
-// The bits inked in any of n bytes.
-unsigned unionOf(const std::uint8_t* bytes, int n) {
+// Whether all n bytes are zero: a word at a time where they fill one.
+bool allZero(const std::uint8_t* bytes, int n) {
     std::uint64_t w = 0;
     int x = 0;
     for (; x + 8 <= n; x += 8) {
@@ -116,31 +116,39 @@ unsigned unionOf(const std::uint8_t* bytes, int n) {
         x += 4;
     }
     for (; x < n; ++x) w |= bytes[x];
-    w |= w >> 32;
-    w |= w >> 16;
-    w |= w >> 8;
-    return unsigned(w & 0xFF);
+    return w == 0;
 }
 
 // What classify and glyphLike see in the picture of a glyph of columns, read from the columns themselves:
 // row y of the picture is bit y of every column, so a row is blank where no column has its bit, and two
 // rows are equal where every column has the same bit in both. Turning the picture over changes neither.
 struct ColumnFacts {
-    // The columns as a word when 8 bytes can be read there (every column at once), else one by one.
-    ColumnFacts(const std::uint8_t* columns, int width, bool eightReadable) {
+    // The columns as a word when 8 bytes can be read there (every column at once), else one by one. Only
+    // whether they are blank at first: past a space's glyph-like slots nothing else is asked.
+    ColumnFacts(const std::uint8_t* columns, int width, bool eightReadable)
+        : columns_(columns), width_(width), eight_(eightReadable) {
         if (eightReadable) {
-            std::uint64_t w;
-            std::memcpy(&w, columns, 8);
-            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-            w &= ~0ULL >> (8 * (8 - width));
-            all = foldBytes(w);
-            differ1 = foldBytes(w ^ ((w >> 1) & 0x7F7F7F7F7F7F7F7FULL));
-            differ2 = foldBytes(w ^ ((w >> 2) & 0x3F3F3F3F3F3F3F3FULL));
+            std::memcpy(&w_, columns, 8);
+            if constexpr (std::endian::native == std::endian::big) w_ = __builtin_bswap64(w_);
+            w_ &= ~0ULL >> (8 * (8 - width));
             return;
         }
-        for (int x = 0; x < width; ++x) {
-            const unsigned c = columns[x];
-            all |= c;
+        for (int x = 0; x < width; ++x) all |= columns[x];
+    }
+    bool blank() const { return eight_ ? w_ == 0 : all == 0; }
+    // Their union, which tells most slots apart.
+    void unite() {
+        if (eight_) all = foldBytes(w_);
+    }
+    // The rows that differ from the one or two below in some column, which slot() and like() need.
+    void compareRows() {
+        if (eight_) {
+            differ1 = foldBytes(w_ ^ ((w_ >> 1) & 0x7F7F7F7F7F7F7F7FULL));
+            differ2 = foldBytes(w_ ^ ((w_ >> 2) & 0x3F3F3F3F3F3F3F3FULL));
+            return;
+        }
+        for (int x = 0; x < width_; ++x) {
+            const unsigned c = columns_[x];
             differ1 |= c ^ (c >> 1);
             differ2 |= c ^ (c >> 2);
         }
@@ -163,6 +171,12 @@ struct ColumnFacts {
         return 7 - inkBits(differ1 & 0x7F) >= columnRows / 2;
     }
     unsigned all = 0, differ1 = 0, differ2 = 0;
+
+  private:
+    const std::uint8_t* columns_;
+    int width_;
+    bool eight_;
+    std::uint64_t w_ = 0;
 };
 
 // Runs of inked rows.
@@ -441,16 +455,18 @@ class Stream {
             Slot c;
             bool like;
             if constexpr (columns) {
-                const ColumnFacts facts(ptr(s), u, s <= lastEight);
-                if (facts.all == 0) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike, j};
+                ColumnFacts facts(ptr(s), u, s <= lastEight);
+                if (facts.blank()) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike, j};
                 inked.glyphs = j;
                 // Past the glyph-like ones, only where the next blank is counts.
-                if (inked.glyphLike >= 0 || (facts.all != 0xFF && (facts.all & 0x81) != 0x81)) continue;
+                if (inked.glyphLike >= 0) continue;
+                facts.unite();
+                if (facts.all != 0xFF && (facts.all & 0x81) != 0x81) continue;
+                facts.compareRows();
                 c = facts.slot();
                 like = facts.like(c);
             } else {
-                if (unionOf(ptr(s), u) == 0)
-                    return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+                if (allZero(ptr(s), u)) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
                 inked.glyphs = j;
                 if (inked.glyphLike >= 0) continue;
                 c = classify(ptr(s), shape.height);
