@@ -142,8 +142,18 @@ struct StrikeScan::Impl {
 
     void feed(const std::uint8_t* bytes, std::size_t size,
               const std::vector<std::pair<qint64, qint64>>& ended, qint64 open) {
-        buf.insert(buf.end(), bytes, bytes + size);
         for (const auto& [from, to] : ended) runEnds(from, to);
+        // While no run waits for bytes and none goes on past the block, only the block's end is kept, for the
+        // runs to come to look back on: random and compressed data are not copied.
+        if (runs.empty() && open < 0 && size >= std::size_t(reach)) {
+            const qint64 last = end() + qint64(size);
+            buf.assign(bytes + (size - std::size_t(reach)), bytes + size);
+            bufStart = last - reach;
+            searched = last;
+            runStart = -1;
+            return;
+        }
+        buf.insert(buf.end(), bytes, bytes + size);
         searched = end();
         // A run longer than any row is no blank row of a strike, and its start need not be kept.
         runStart = open >= 0 ? std::max(open, searched - maxPitch - 1) : -1;
