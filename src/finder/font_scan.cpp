@@ -246,7 +246,8 @@ struct Tracker {
 // The scan of one stream of bytes: the file's, or the file's inverted.
 class Stream {
   public:
-    // The zero runs found are also told to `found` when it is given.
+    static constexpr int minTold = zeroRunTold;
+    // The zero runs found of `minTold` bytes or more are also told to `found` when it is given.
     Stream(const std::vector<Shape>& shapes, bool inverted, FontChoice& choice,
            std::vector<std::pair<qint64, qint64>>* found = nullptr)
         : shapes_(shapes), inverted_(inverted), choice_(choice), found_(found) {
@@ -378,7 +379,7 @@ class Stream {
 
     void foundRun(qint64 from, qint64 to) {
         zeroRuns.push_back({from, to});
-        if (found_) found_->push_back({from, to});
+        if (found_ && to - from >= minTold) found_->push_back({from, to});
     }
 
     // Looks at the zero runs the search has passed far enough to know the zero runs after them.
@@ -684,7 +685,9 @@ class Stream {
         }
         ReadFrom readFrom;
         const std::optional<SpaceReading> read = readSpace(space, shape, &readFrom);
-        const bool keepRefused = readsHot_ > 0 && !readFrom.cut && readFrom.looked >= keptLooked;
+        // A space turned down is kept where it looked, so that a stream cold of late (the inverted bytes of
+        // copies of a font) finds it again when a space of its bytes next looks.
+        const bool keepRefused = look && !readFrom.cut && readFrom.looked >= keptLooked;
         if (readFrom.scored || keepRefused) {
             if (!look) at = placeOf(space, shapeIndex);
             ReadBefore& kept = readsBefore_[at + (readsBefore_[at].shape < 0 ? 0 : readsTurn_[at / 2])];
@@ -735,8 +738,17 @@ class Stream {
                                    [](const Claim& x, qint64 v) { return x.start < v; });
         while (it != list.end() && it->id != t.id) ++it;
         if (it == list.end()) return;
-        list.erase(it);
-        ++claimDrops_[shapes_[std::size_t(t.shape)].columns ? 1 : 0];
+        // A claim dropped holds nothing, and the list lets go of such claims once they are half of it: a
+        // block of fonts back to back drops many claims while many others are still held.
+        const std::size_t kind = shapes_[std::size_t(t.shape)].columns ? 1 : 0;
+        it->end = it->start;
+        ++claimDrops_[kind];
+        if (++claimsDropped_[kind] * 2 > list.size()) {
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [](const Claim& c) { return c.end == c.start; }),
+                list.end());
+            claimsDropped_[kind] = 0;
+        }
     }
 
     // Whether a font of rows (or of columns) being followed claims the glyph at `space`. The claim found
@@ -1061,9 +1073,10 @@ class Stream {
     int readsHot_ = 0;                                    // looks left since one found a reading
     unsigned readsCold_ = 0;
     std::size_t followedNext_ = 0;
-    std::array<std::vector<Claim>, 2> claims_;  // of rows, of columns
-    std::array<std::uint64_t, 2> claimDrops_{}; // claims dropped so far
-    std::array<Claim, 2> lastClaim_{};          // the claim found last, if none was dropped since
+    std::array<std::vector<Claim>, 2> claims_;   // of rows, of columns
+    std::array<std::uint64_t, 2> claimDrops_{};  // claims dropped so far
+    std::array<std::size_t, 2> claimsDropped_{}; // ... and still in the list
+    std::array<Claim, 2> lastClaim_{};           // the claim found last, if none was dropped since
     std::array<std::uint64_t, 2> lastClaimDrops_{};
     mutable std::vector<std::uint8_t> scratch_;
 };

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+// The shortest zero run the scan tells other scans of.
+inline constexpr int zeroRunTold = 16;
+
 class FontScan {
   public:
     // Rows of each of the heights (1 to 32) and columns of 8 pixels.
@@ -23,8 +26,8 @@ class FontScan {
     // Ends the scan: at most maxFontCandidates candidates scoring fontListingScore or more, best first.
     std::vector<FontCandidate> finish();
     // The zero runs of the bytes as fed that the last feed or finish saw end, in the file's order: every one
-    // at least as long as the narrowest glyph (5 bytes or fewer); and where the one reaching the end of the
-    // bytes fed so far starts, or -1. Other scans that look for zero runs take them from here.
+    // of zeroRunTold bytes or more; and where the one reaching the end of the bytes fed so far starts, or
+    // -1. Other scans that look for zero runs take them from here.
     const std::vector<std::pair<qint64, qint64>>& zeroRunsEnded() const;
     qint64 openZeroRun() const;
 

@@ -1,6 +1,7 @@
 #include "finder/strike_scan.h"
 
 #include "finder/bit_count.h"
+#include "finder/font_scan.h"
 #include "finder/font_score.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr int maxPitch = 512;
 // A blank row of a strike leaves a zero run as long as the glyphs blank in that row: the capitals' bottom
 // row, the top rows above them. Shorter runs are everywhere in code.
 constexpr int minZeroRun = 16;
+static_assert(minZeroRun >= zeroRunTold, "the row scan tells of every zero run as long");
 // The pitch is where the rows next to a run repeat one another, as a glyph's rows do: looked at under the
 // run's first columns, a few rows up and down.
 constexpr int probeColumns = 16;
