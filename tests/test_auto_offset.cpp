@@ -10,6 +10,7 @@
 
 #include "app/auto_offset.h"
 #include "app/command_line.h"
+#include "app/layout_flags.h"
 
 #include <QImageReader>
 #include <QRandomGenerator>
@@ -103,23 +104,25 @@ void TestAutoOffset::exportFromTheBestFont_data() {
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<qint64>("offset");
     QTest::addColumn<int>("glyphHeight");
+    QTest::addColumn<int>("glyphs"); // the font's, which is all the export holds; 0 for the whole file
     QTest::addColumn<QString>("err");
 
     // PATH stands for the file's whole name.
     const QString none = QStringLiteral("chargaze: no font found in 'PATH'; it is read from offset 0\n");
     QTest::newRow("the one font, in its height")
-        << false << true << false << QStringList() << qint64(0x41235) << 16 << "";
+        << false << true << false << QStringList() << qint64(0x41235) << 16 << 256 << "";
     QTest::newRow("the height given picks among two")
-        << true << true << false << QStringList{"--glyph-height", "16"} << qint64(0x41235) << 16 << "";
+        << true << true << false << QStringList{"--glyph-height", "16"} << qint64(0x41235) << 16 << 256 << "";
     QTest::newRow("the other height given")
-        << true << true << false << QStringList{"--glyph-height", "8"} << qint64(0x2F3) << 8 << "";
+        << true << true << false << QStringList{"--glyph-height", "8"} << qint64(0x2F3) << 8 << 256 << "";
     QTest::newRow("a height no font has")
-        << false << true << false << QStringList{"--glyph-height", "8"} << qint64(0) << 8 << none;
-    QTest::newRow("no font at all") << false << false << false << QStringList() << qint64(0) << 8 << none;
+        << false << true << false << QStringList{"--glyph-height", "8"} << qint64(0) << 8 << 0 << none;
+    QTest::newRow("no font at all") << false << false << false << QStringList() << qint64(0) << 8 << 0
+                                    << none;
     QTest::newRow("a weak candidate is not taken")
-        << false << false << true << QStringList() << qint64(0) << 8 << none;
+        << false << false << true << QStringList() << qint64(0) << 8 << 0 << none;
     QTest::newRow("a weak candidate is not taken in its height")
-        << false << false << true << QStringList{"--glyph-height", "16"} << qint64(0) << 16 << none;
+        << false << false << true << QStringList{"--glyph-height", "16"} << qint64(0) << 16 << 0 << none;
 }
 
 // The exported sheet is the pixel model's for the bytes from the chosen offset in the chosen height.
@@ -130,6 +133,7 @@ void TestAutoOffset::exportFromTheBestFont() {
     QFETCH(QStringList, flags);
     QFETCH(qint64, offset);
     QFETCH(int, glyphHeight);
+    QFETCH(int, glyphs);
     QFETCH(QString, err);
 
     QTemporaryDir dir;
@@ -148,7 +152,8 @@ void TestAutoOffset::exportFromTheBestFont() {
     QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
     DisplayOptions options;
     options.layout.height = glyphHeight;
-    compareWithModel(written, modelRom(bytes, offset), options, 1);
+    const QByteArray rom = modelRom(bytes, offset);
+    compareWithModel(written, glyphs ? rom.left(glyphs * glyphHeight) : rom, options, 1);
 }
 
 void TestAutoOffset::viewerOpensAtTheBestFont() {
@@ -169,7 +174,8 @@ void TestAutoOffset::viewerOpensAtTheBestFont() {
     QCOMPARE(viewer.state.glyphHeight(), 16);
     QCOMPARE(probe::windowTitle(viewer.platform, mainWindow),
              QStringLiteral("Chargaze V1.82 - fonts.bin @ 0x41235 (8x16)"));
-    compareWithModel(viewer.sheet(), modelRom(bytes, 0x41235),
+    // The font's 256 glyphs, not the bytes after it.
+    compareWithModel(viewer.sheet(), modelRom(bytes, 0x41235).left(256 * 16),
                      rasterOptions(0, 0, 0, backgroundBlue, defaultGridGreen, 16), 2);
 }
 
@@ -187,6 +193,8 @@ void TestAutoOffset::takesTheFontAsFound_data() {
                                    << "8x16 inverted" << 0 << 256 << "8x16 inverted";
     QTest::newRow("5x8 column") << "Lat15-VGA8"
                                 << "5x8 column" << 0 << 256 << "5x8 column";
+    QTest::newRow("8x16 strike 256") << "Lat15-VGA16"
+                                     << "8x16 strike 256" << 0 << 256 << "8x16 strike 256";
     QTest::newRow("from its space") << "Lat15-VGA16"
                                     << "8x16" << 0x20 << 224 << "8x16";
 }
@@ -218,6 +226,12 @@ void TestAutoOffset::takesTheFontAsFound() {
     QCOMPARE(layoutName(c.display.layout), named);
     QCOMPARE(c.foundGlyphs, std::optional<int>(glyphs));
     QCOMPARE(c.foundFirstCode, std::optional<std::uint32_t>(std::uint32_t(first)));
+    QCOMPARE(c.display.glyphLimit, glyphs);
+    // What the viewer is handed reads back as the layout found.
+    const CommandLine handed =
+        parseCommandLine(QStringList{"chargaze"} + layoutArguments(c.display.layout) + QStringList{path});
+    QVERIFY2(handed.run, qPrintable(handed.err));
+    QCOMPARE(handed.display.layout, c.display.layout);
 }
 
 void TestAutoOffset::exportsAStrikeAsItsLayoutDoes_data() {

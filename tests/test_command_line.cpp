@@ -710,35 +710,62 @@ void TestCommandLine::programChosen() {
 void TestCommandLine::viewerGetsTheResolvedOffset_data() {
     QTest::addColumn<QStringList>("arguments"); // after the program's name
     QTest::addColumn<qint64>("offset");         // what the search chose
-    QTest::addColumn<int>("height");            // the height the search chose, where none was given
+    QTest::addColumn<QStringList>("layout");    // the layout it chose, as options
+    QTest::addColumn<int>("glyphs");            // the glyphs it counted; 0 when it found no font
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("no search: the same bytes")
-        << QStringList{"--grid", "--offset", "0x10", "a.rom"} << qint64(16) << 8
+        << QStringList{"--grid", "--offset", "0x10", "a.rom"} << qint64(16) << QStringList() << 0
         << QStringList{"--grid", "--offset", "0x10", "a.rom"};
-    QTest::newRow("offset and height chosen")
-        << QStringList{"--offset", "auto", "a.rom"} << qint64(2048) << 16
-        << QStringList{"--glyph-height", "16", "--offset", "2048", "a.rom"};
+    QTest::newRow("offset, height and count chosen")
+        << QStringList{"--offset", "auto", "a.rom"} << qint64(2048) << QStringList{"--glyph-height", "16"}
+        << 256 << QStringList{"--offset", "2048", "--glyph-height", "16", "--glyphs", "256", "a.rom"};
     QTest::newRow("height given, --offset=auto")
         << QStringList{"--glyph-height", "14", "--offset=auto", "--zoom", "1", "a.rom"} << qint64(0x1234)
-        << 14 << QStringList{"--glyph-height", "14", "--offset=4660", "--zoom", "1", "a.rom"};
-    QTest::newRow("a file named like the option after --")
-        << QStringList{"--offset", "auto", "--", "--offset"} << qint64(0) << 8
-        << QStringList{"--glyph-height", "8", "--offset", "0", "--", "--offset"};
+        << QStringList{"--glyph-height", "14"} << 96
+        << QStringList{"--offset", "4660", "--glyph-height", "14", "--glyphs", "96", "--zoom", "1", "a.rom"};
+    QTest::newRow("the layout found replaces the one given, --glyphs stays")
+        << QStringList{"--bit-order=msb", "--invert", "--offset", "auto",
+                       "--glyphs",        "100",      "--grid",   "a.rom"}
+        << qint64(0x1235) << QStringList{"--glyph-height", "8", "--bit-order", "lsb"} << 256
+        << QStringList{"--offset", "4661", "--glyph-height", "8",    "--bit-order", "lsb",
+                       "--glyphs", "100",  "--grid",         "a.rom"};
+    QTest::newRow("columns") << QStringList{"--offset", "auto", "a.rom"} << qint64(64)
+                             << QStringList{"--glyph-height", "8", "--glyph-width", "5", "--column-major"}
+                             << 256 << QStringList{"--offset",      "64",   "--glyph-height", "8",
+                                                   "--glyph-width", "5",    "--column-major", "--glyphs",
+                                                   "256",           "a.rom"};
+    QTest::newRow("a strike") << QStringList{"--offset", "auto", "--strike", "9", "a.rom"} << qint64(64)
+                              << QStringList{"--glyph-height", "8", "--strike", "160,128"} << 128
+                              << QStringList{"--offset", "64",  "--glyph-height", "8", "--strike", "160,128",
+                                             "--glyphs", "128", "a.rom"};
+    QTest::newRow("a split and a stride")
+        << QStringList{"--offset", "auto", "a.rom"} << qint64(64)
+        << QStringList{"--glyph-height", "14", "--split", "8,2048", "--glyph-bytes", "9"} << 256
+        << QStringList{"--offset", "64",     "--glyph-height", "14",  "--glyph-bytes", "9",
+                       "--split",  "8,2048", "--glyphs",       "256", "a.rom"};
+    QTest::newRow("no font found; a file named like the option after --")
+        << QStringList{"--offset", "auto", "--", "--offset"} << qint64(0)
+        << QStringList{"--glyph-height", "8"} << 0
+        << QStringList{"--offset", "0", "--glyph-height", "8", "--", "--offset"};
 }
 
-// The program a user starts searches once; the viewer it becomes is handed the offset and height found,
-// and reads the same command line but for them.
+// The program a user starts searches once; the viewer it becomes is handed the offset, the layout and the
+// count found, in place of the options that chose them, and reads the same command line but for them.
 void TestCommandLine::viewerGetsTheResolvedOffset() {
     QFETCH(QStringList, arguments);
     QFETCH(qint64, offset);
-    QFETCH(int, height);
+    QFETCH(QStringList, layout);
+    QFETCH(int, glyphs);
     QFETCH(QStringList, expected);
     CommandLine resolved = parseCommandLine(QStringList{"chargaze"} + arguments);
     QVERIFY2(resolved.run, qPrintable(resolved.err));
     if (resolved.offsetAuto) {
         resolved.offset = offset;
-        if (!resolved.glyphHeightGiven) resolved.display.layout.height = height;
+        const CommandLine found = parseCommandLine(QStringList{"chargaze"} + layout + QStringList{"a.rom"});
+        QVERIFY2(found.run, qPrintable(found.err));
+        resolved.display.layout = found.display.layout;
+        if (resolved.display.glyphLimit <= 0) resolved.display.glyphLimit = glyphs;
     }
     std::vector<std::string> bytes{"chargaze"};
     for (const QString& a : arguments) bytes.push_back(a.toStdString());
@@ -746,6 +773,7 @@ void TestCommandLine::viewerGetsTheResolvedOffset() {
     for (const std::string& a : viewerArguments(bytes, resolved)) handed << QString::fromStdString(a);
     QCOMPARE(handed, QStringList{"chargaze"} + expected);
     const CommandLine viewer = parseCommandLine(handed);
+    QVERIFY2(viewer.run, qPrintable(viewer.err));
     QVERIFY(!viewer.offsetAuto);
     QCOMPARE(viewer.offset, resolved.offset);
     QCOMPARE(viewer.display, resolved.display);

@@ -30,6 +30,8 @@ bool resolveAutoOffset(CommandLine& c, QString& err) {
     c.offset = font->offset;
     c.display.layout = font->layout; // in the height given, when one was: the font is the best of that height
     c.foundGlyphs = font->glyphs;
+    // The font and nothing after it, unless --glyphs says how many.
+    if (c.display.glyphLimit <= 0) c.display.glyphLimit = font->glyphs;
     c.foundFirstCode = std::uint32_t(font->firstCode);
     return true;
 }

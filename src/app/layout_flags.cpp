@@ -135,3 +135,25 @@ std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLa
     if (refused) return refused;
     return layoutProblem(layout);
 }
+
+QStringList layoutArguments(const GlyphLayout& layout) {
+    QStringList a{QStringLiteral("--glyph-height"), QString::number(layout.height)};
+    const auto add = [&a](const QString& name, const QString& value = QString()) {
+        a << QStringLiteral("--") + name;
+        if (!value.isEmpty()) a << value;
+    };
+    if (layout.width != GlyphLayout().width) add(option::glyphWidth, QString::number(layout.width));
+    if (layout.bitOrder != BitOrder::automatic)
+        add(option::bitOrder,
+            layout.bitOrder == BitOrder::lsb ? QStringLiteral("lsb") : QStringLiteral("msb"));
+    if (layout.invert) add(option::invert);
+    if (layout.columnMajor) add(option::columnMajor);
+    if (layout.glyphBytes > 0) add(option::glyphBytes, QString::number(layout.glyphBytes));
+    if (layout.strikePitch > 0)
+        add(option::strike, layout.strikeColumns > 0
+                                ? QStringLiteral("%1,%2").arg(layout.strikePitch).arg(layout.strikeColumns)
+                                : QString::number(layout.strikePitch));
+    if (layout.splitRows > 0)
+        add(option::split, QStringLiteral("%1,%2").arg(layout.splitRows).arg(layout.splitDistance));
+    return a;
+}

@@ -7,6 +7,7 @@
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,9 @@ QList<QCommandLineOption> layoutOptions();
 // the cells a sheet row holds; the one-line refusal when a value does not read or the options do not go
 // together. (--glyphs, the glyph limit, is the command line's own.)
 std::optional<QString> readLayoutFlags(const QCommandLineParser& parser, GlyphLayout& layout, int& columns);
+
+// The options that read the layout back, height first, each part that is not the default after it.
+QStringList layoutArguments(const GlyphLayout& layout);
 
 // A whole number in decimal digits from `least` to `most`.
 std::optional<int> parseWholeNumber(const QString& text, int least, int most);
