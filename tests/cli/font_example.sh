@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's worked example, replayed: a console font hidden 1001 bytes into random data is listed by
 # --find-fonts at that byte with its height, and --offset auto shows exactly what the explicit offset and
-# height show. Runs with no display at all. $1 is the viewer.
+# height show, the font's 256 glyphs and nothing after them. Runs with no display at all. $1 is the viewer.
 set -euo pipefail
 chargaze=$1
 font=/usr/share/consolefonts/Lat15-VGA16.psf.gz
@@ -25,8 +25,10 @@ listing=$("$chargaze" --find-fonts firmware.bin)
     { echo "FAIL: the best candidate is not the font at 0x3E9 of 16 rows and 256 glyphs from 0x00 in 8x16:" >&2; echo "$listing" >&2; exit 1; }
 
 "$chargaze" --offset auto --export auto.png firmware.bin
-"$chargaze" --offset 0x3E9 --glyph-height 16 --export explicit.png firmware.bin
+"$chargaze" --offset 0x3E9 --glyph-height 16 --glyphs 256 --export explicit.png firmware.bin
+"$chargaze" --offset 0x3E9 --glyph-height 16 --export window.png firmware.bin
 "$chargaze" --export plain.png firmware.bin
-cmp -s auto.png explicit.png || { echo "FAIL: --offset auto shows something else than --offset 0x3E9 --glyph-height 16" >&2; exit 1; }
+cmp -s auto.png explicit.png || { echo "FAIL: --offset auto shows something else than --offset 0x3E9 --glyph-height 16 --glyphs 256" >&2; exit 1; }
+if cmp -s auto.png window.png; then echo "FAIL: --offset auto shows the bytes after the font too" >&2; exit 1; fi
 if cmp -s auto.png plain.png; then echo "FAIL: the sheet at the font equals the sheet at 0" >&2; exit 1; fi
 echo "the font at 0x3E9 listed and opened"
