@@ -252,8 +252,8 @@ void TestAutoOffset::exportsAStrikeAsItsLayoutDoes_data() {
 }
 
 // A font stored as a strike, in random bytes: the finder lists it in its layout, and --offset auto exports
-// the very picture that the explicit offset, strike and height do, which is the model's of that layout (both
-// limited to the count listed, which a picture does not take by itself).
+// the very picture that the explicit offset, strike, height and count do (the count it found, by itself),
+// which is the model's of that layout.
 void TestAutoOffset::exportsAStrikeAsItsLayoutDoes() {
     QFETCH(QString, fontName);
     QFETCH(QString, layout);
@@ -272,10 +272,8 @@ void TestAutoOffset::exportsAStrikeAsItsLayoutDoes() {
 
     const QString found = dir.filePath(QStringLiteral("found.png")),
                   given = dir.filePath(QStringLiteral("given.png"));
-    const QStringList count =
-        explicitFlags.mid(explicitFlags.indexOf(QStringLiteral("--glyphs")), 2) + QStringList{"--zoom", "1"};
     const ProgramRun automatic =
-        runWithoutDisplay(QStringList{"--offset", "auto"} + count + QStringList{"--export", found, path});
+        runWithoutDisplay(QStringList{"--offset", "auto", "--zoom", "1", "--export", found, path});
     QCOMPARE(automatic.err, QString());
     QCOMPARE(automatic.exitCode, 0);
     const ProgramRun manual = runWithoutDisplay(QStringList{"--offset", "0x1235", "--zoom", "1"} +
@@ -289,7 +287,7 @@ void TestAutoOffset::exportsAStrikeAsItsLayoutDoes() {
     DisplayOptions options;
     options.layout.height = font->height;
     options.layout.strikePitch = explicitFlags[1].toInt();
-    options.glyphLimit = count[1].toInt();
+    options.glyphLimit = explicitFlags[explicitFlags.indexOf(QStringLiteral("--glyphs")) + 1].toInt();
     compareWithModel(fromFound, modelRom(bytes, 0x1235), options, 1);
 }
 
