@@ -403,6 +403,9 @@ class Stream {
                 // starts in the blocker, a whole number of glyphs; one glyph more each time the space moves
                 // back past the blocker's alignment.
                 qint64 ahead = near ? (blocker->first - (to - u) + u - 1) / u * u : 0;
+                // Inside a font of the other kind being followed, which claims every alignment of the run
+                // at once: the fonts back to back in a disk image hold many such runs.
+                if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
                 for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
                     const qint64 space = to - u - k;
                     if (near && blocker->first - space > ahead) ahead += u;
@@ -467,7 +470,8 @@ class Stream {
                 c = facts.slot();
                 like = facts.like(c);
             } else {
-                if (allZero(ptr(s), u)) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike};
+                if (allZero(ptr(s), u))
+                    return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike, j};
                 inked.glyphs = j;
                 if (inked.glyphLike >= 0) continue;
                 c = classify(ptr(s), shape.height);
@@ -771,6 +775,11 @@ class Stream {
             }
         }
         return false;
+    }
+
+    // Whether one claim holds every space from `low` to `high`.
+    bool claimedThrough(qint64 low, qint64 high, bool byColumns) {
+        return claimed(low, byColumns) && high < lastClaim_[byColumns ? 1 : 0].end;
     }
 
     static int lastRowInked(const std::uint8_t* space, int height, const GlyphOrder& order) {
