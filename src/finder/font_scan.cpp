@@ -9,7 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <optional>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -211,6 +211,24 @@ void columnsToRows(const std::uint8_t* columns, int width, bool msbTop, std::uin
     std::memcpy(rows, &m, columnRows);
 }
 
+using Cuts = std::array<std::int32_t, maxUnits>;
+
+// The cuts after each whole group of 32 glyphs of a run: shared by a run and the runs replayed from it (a
+// disk image holds many copies of one font), and copied only when one of them goes on past what they share.
+class GroupCuts {
+  public:
+    std::size_t size() const { return groups_ ? groups_->size() : 0; }
+    const Cuts& operator[](std::size_t i) const { return (*groups_)[i]; }
+    void push_back(const Cuts& c) {
+        if (!groups_) groups_ = std::make_shared<std::vector<Cuts>>();
+        else if (groups_.use_count() > 1) groups_ = std::make_shared<std::vector<Cuts>>(*groups_);
+        groups_->push_back(c);
+    }
+
+  private:
+    std::shared_ptr<std::vector<Cuts>> groups_;
+};
+
 // A run followed from its first glyph after its printable glyphs were found.
 struct Tracker {
     std::uint64_t id = 0;
@@ -232,8 +250,8 @@ struct Tracker {
     int copies = 0; // of the glyph before, in a row
     // Strokes cut by a boundary before unit r of every glyph, for each r: the true alignment puts the
     // boundaries where they cut the fewest.
-    std::array<long, maxUnits> cuts{};
-    std::vector<std::array<long, maxUnits>> cutsAtGroups; // ... after each whole group of 32 glyphs
+    Cuts cuts{};
+    GroupCuts cutsAtGroups;           // ... after each whole group of 32 glyphs
     qint64 limit = -1;                // where another font starts, if one was found after this one
     int like = 0;                     // glyph-like slots since the start
     std::array<int, 3> likeAtUsual{}; // ... at the usual sizes
@@ -291,7 +309,7 @@ class Stream {
     qint64 frontier() const {
         qint64 f = next;
         if (zeroRunStart >= 0) f = std::min(f, zeroRunStart);
-        if (!zeroRuns.empty()) f = std::min(f, zeroRuns.front().first);
+        if (zeroRunsHead_ < zeroRuns.size()) f = std::min(f, zeroRuns[zeroRunsHead_].first);
         for (const Tracker& t : trackers)
             f = std::min(f, t.tilde - qint64(printableGlyphs) * shapes_[std::size_t(t.shape)].units);
         return f - maxUnits;
@@ -385,15 +403,19 @@ class Stream {
     // Looks at the zero runs the search has passed far enough to know the zero runs after them.
     void lookAtZeroRuns(bool atEnd) {
         const int within = minInkedAfterSpace();
-        while (!zeroRuns.empty() && (atEnd || zeroRuns.front().second + lookahead <= next)) {
-            const auto [from, to] = zeroRuns.front();
+        while (zeroRunsHead_ < zeroRuns.size() &&
+               (atEnd || zeroRuns[zeroRunsHead_].second + lookahead <= next)) {
+            const auto [from, to] = zeroRuns[zeroRunsHead_];
             lookingFrom_ = from;
             for (std::size_t i = 0; i < shapes_.size(); ++i) {
                 const int u = shapes_[i].units;
                 if (to - from < u) continue;
+                // Inside a font of the other kind being followed, which claims every alignment of the run
+                // at once: the fonts back to back in a disk image hold many such runs.
+                if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
                 // Only the first later run that holds a glyph's bytes can block, and only one near enough.
                 const qint64 reach = to + qint64(within + 1) * u;
-                auto blocker = zeroRuns.begin() + 1;
+                auto blocker = zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_ + 1);
                 while (blocker != zeroRuns.end() && blocker->first <= reach &&
                        blocker->second - blocker->first < u)
                     ++blocker;
@@ -403,9 +425,6 @@ class Stream {
                 // starts in the blocker, a whole number of glyphs; one glyph more each time the space moves
                 // back past the blocker's alignment.
                 qint64 ahead = near ? (blocker->first - (to - u) + u - 1) / u * u : 0;
-                // Inside a font of the other kind being followed, which claims every alignment of the run
-                // at once: the fonts back to back in a disk image hold many such runs.
-                if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
                 for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
                     const qint64 space = to - u - k;
                     if (near && blocker->first - space > ahead) ahead += u;
@@ -414,7 +433,12 @@ class Stream {
                     if (!blankAfter) spaceCandidate(space, int(i));
                 }
             }
-            zeroRuns.pop_front();
+            ++zeroRunsHead_;
+        }
+        // The runs looked at are let go of once they are half the list.
+        if (zeroRunsHead_ * 2 > zeroRuns.size()) {
+            zeroRuns.erase(zeroRuns.begin(), zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_));
+            zeroRunsHead_ = 0;
         }
     }
 
@@ -592,7 +616,7 @@ class Stream {
         t.score = read->reading.score;
         t.id = ++trackerCount;
         if (t.score >= claimingScore) addClaim(t);
-        trackers.push_back(t);
+        trackers.push_back(std::move(t));
     }
 
     // What the glyphs around a space read as, which depends on their bytes alone.
@@ -662,7 +686,7 @@ class Stream {
     };
     // A space turned down for the glyphs after it is kept once as many were looked at: fewer cost less to
     // look at again than to compare.
-    static constexpr int keptLooked = 8;
+    static constexpr int keptLooked = 4;
     static constexpr std::size_t readsKept = 256;
     static constexpr int hotLooks = 256;
 
@@ -759,12 +783,12 @@ class Stream {
     // last is tried first: the spaces come in the file's order, and one claim holds many of them.
     bool claimed(qint64 space, bool byColumns) {
         const std::size_t kind = byColumns ? 1 : 0;
+        if (claims_[kind].empty()) return false;
         const Claim& last = lastClaim_[kind];
         if (lastClaimDrops_[kind] == claimDrops_[kind] && last.start <= space && space < last.end)
             return true;
         const std::vector<Claim>& list = claims_[kind];
-        auto it = std::upper_bound(list.begin(), list.end(), space,
-                                   [](qint64 v, const Claim& x) { return v < x.start; });
+        auto it = list.begin() + std::ptrdiff_t(claimsAfter(list, space, claimCursor_[kind]));
         while (it != list.begin()) {
             --it;
             if (it->start + claimedGlyphs * maxUnits <= space) break;
@@ -775,6 +799,21 @@ class Stream {
             }
         }
         return false;
+    }
+
+    // The first claim that starts after `space`. The spaces asked about come nearly in the file's order, so
+    // the search starts where the last one ended and walks a few claims before it searches the whole list:
+    // a block of fonts back to back holds hundreds of claims at once.
+    static std::size_t claimsAfter(const std::vector<Claim>& list, qint64 space, std::size_t& cursor) {
+        std::size_t i = std::min(cursor, list.size());
+        for (int steps = 0; steps < 8; ++steps) {
+            if (i < list.size() && list[i].start <= space) ++i;
+            else if (i > 0 && list[i - 1].start > space) --i;
+            else return cursor = i;
+        }
+        const auto it = std::upper_bound(list.begin(), list.end(), space,
+                                         [](qint64 v, const Claim& x) { return v < x.start; });
+        return cursor = std::size_t(it - list.begin());
     }
 
     // Whether one claim holds every space from `low` to `high`.
@@ -1068,13 +1107,14 @@ class Stream {
     int minUnits_ = maxUnits;
     std::vector<std::uint8_t> buf;
     qint64 bufStart = 0;
-    qint64 next = 0;                                // where the search for zero runs goes on
-    qint64 zeroRunStart = -1;                       // the zero run reaching `next`, if any
-    std::deque<std::pair<qint64, qint64>> zeroRuns; // found, not yet looked at
-    std::vector<Tracker> trackers;                  // in the order they were found
-    std::size_t firstCuttable_ = 0;                 // the trackers before it are done or uncuttable
-    bool anyDone_ = false;                          // some tracker is done and not yet dropped
-    qint64 lookingFrom_ = 0;                        // the zero run looked at now starts here
+    qint64 next = 0;                                 // where the search for zero runs goes on
+    qint64 zeroRunStart = -1;                        // the zero run reaching `next`, if any
+    std::vector<std::pair<qint64, qint64>> zeroRuns; // found; from `zeroRunsHead_` on not yet looked at
+    std::size_t zeroRunsHead_ = 0;
+    std::vector<Tracker> trackers;  // in the order they were found
+    std::size_t firstCuttable_ = 0; // the trackers before it are done or uncuttable
+    bool anyDone_ = false;          // some tracker is done and not yet dropped
+    qint64 lookingFrom_ = 0;        // the zero run looked at now starts here
     std::uint64_t trackerCount = 0;
     std::array<Followed, followedKept> followed_;
     std::array<ReadBefore, readsKept> readsBefore_;
@@ -1086,6 +1126,7 @@ class Stream {
     std::array<std::uint64_t, 2> claimDrops_{};  // claims dropped so far
     std::array<std::size_t, 2> claimsDropped_{}; // ... and still in the list
     std::array<Claim, 2> lastClaim_{};           // the claim found last, if none was dropped since
+    std::array<std::size_t, 2> claimCursor_{};   // where the search of the list ended last
     std::array<std::uint64_t, 2> lastClaimDrops_{};
     mutable std::vector<std::uint8_t> scratch_;
 };
