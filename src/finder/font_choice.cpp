@@ -11,11 +11,13 @@ bool sameFont(const FontReading& a, const FontReading& b) {
     return 2 * shared > std::min(a.printableEnd - a.space, b.printableEnd - b.space);
 }
 
-// A run that goes on into a font that starts after its printable glyphs ends where that one starts.
+// A run that goes on into a font that starts after its printable glyphs ends where that one starts; a
+// reading too weak to be taken for a font (another reading of a few of its glyphs) ends none that is one.
 void endAtStartOf(FontReading& k, const FontReading& other) {
     FontCandidate& c = k.candidate;
     const qint64 otherStart = other.candidate.offset;
     if (otherStart <= c.offset || otherStart < k.printableEnd) return;
+    if (other.candidate.score < fontScoreThreshold && c.score >= fontScoreThreshold) return;
     c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / glyphStride(c.layout)));
 }
 

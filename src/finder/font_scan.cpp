@@ -38,6 +38,15 @@ constexpr int maxUnlikePrintable = 10;
 constexpr int maxBadOfEight = 7;
 constexpr int groupGlyphs = 32;
 constexpr std::array<int, 3> usualSizes{128, 256, 512};
+// Past a usual size the run is the font's glyphs only if the inked slots there are drawn as glyphs: strokes
+// without lone pixels, or glyphs whose bottom and top rows meet no stroke of the glyphs beside them (dots
+// apart from their letters, as in Arabic). Code and tables read as glyphs are neither. Judged on the first
+// inked slots past the size, and only on enough of them.
+constexpr int judgedAfterUsual = 32;
+constexpr int minJudgedAfterUsual = 8;
+// Half way between two usual sizes, the same judgement tells whether the font goes on to the larger one.
+constexpr std::array<int, 2> halfwaySizes{(usualSizes[0] + usualSizes[1]) / 2,
+                                          (usualSizes[1] + usualSizes[2]) / 2};
 constexpr int maxBlankTail = 64;
 // No font has more glyphs: a run that goes on (one glyph repeated over a whole disk image) is cut there, so
 // what a run keeps stays bounded whatever the file holds.
@@ -98,6 +107,20 @@ bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
     int repeats = 0;
     for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
     return repeats >= h / 2;
+}
+
+// Whether some ink pixel of the glyph touches no other, not even at a corner: glyphs are strokes, and the
+// few lone dots they have (dots of letters, shading) are rare among a font's glyphs; in code they are many.
+bool lonePixels(const std::uint8_t* rows, int h) {
+    auto spread = [](unsigned x) { return (x | x << 1 | x >> 1) & 0xFF; };
+    for (int i = 0; i < h; ++i) {
+        const unsigned x = rows[i];
+        unsigned near = (x << 1 | x >> 1) & 0xFF;
+        if (i > 0) near |= spread(rows[i - 1]);
+        if (i + 1 < h) near |= spread(rows[i + 1]);
+        if (x & ~near) return true;
+    }
+    return false;
 }
 
 // Whether all n bytes are zero: a word at a time where they fill one.
@@ -255,11 +278,32 @@ struct Tracker {
     qint64 limit = -1;                // where another font starts, if one was found after this one
     int like = 0;                     // glyph-like slots since the start
     std::array<int, 3> likeAtUsual{}; // ... at the usual sizes
-    int groupSeen = 0;                // the group of 32 glyphs being looked at
+    // The first inked slots past each usual size: how many, how many drawn as glyphs, and the strokes cut
+    // by their boundary before their first row and, summed, before each of their other rows.
+    struct PastUsual {
+        int inked = 0;
+        int drawn = 0;
+        long cutBefore = 0;
+        long cutInside = 0;
+    };
+    std::array<PastUsual, 3> pastUsual{};
+    std::array<PastUsual, 2> pastHalfway{}; // ... and past each size half way between two
+    int fillsTo = 0;                        // the usual size the run is known to fill, if it is
+    int groupSeen = 0;                      // the group of 32 glyphs being looked at
     int groupLike = 0;
     qint64 lastInkedBeforeGroup = 0;
     qint64 replayedTo = -1; // where a run read the same way over the same bytes left it
 };
+
+// Whether the slots past a usual size, as far as they were seen, are drawn as glyphs: most without lone
+// pixels, or (rows only) with a boundary before their first row that cuts under a third of the strokes the
+// boundaries between their rows cut, which are at least one every two slots.
+bool drawnAsGlyphs(const Tracker::PastUsual& past, int units, bool columns) {
+    if (past.inked < minJudgedAfterUsual || 2 * past.drawn >= past.inked) return true;
+    if (columns || units < 2) return false;
+    const long inside = past.cutInside, boundaries = units - 1;
+    return 10 * past.cutBefore * boundaries < 3 * inside && 2 * inside >= past.inked * boundaries;
+}
 
 // The scan of one stream of bytes: the file's, or the file's inverted.
 class Stream {
@@ -861,7 +905,7 @@ class Stream {
             if (t.start >= start || start <= t.tilde || (t.limit >= 0 && t.limit <= start)) continue;
             const int u = shapes_[std::size_t(t.shape)].units;
             const bool sameReading = t.shape == shapeIndex && (start - t.start) % u == 0;
-            if (!sameReading && score < fontScoreThreshold) continue;
+            if ((!sameReading || t.score >= fontScoreThreshold) && score < fontScoreThreshold) continue;
             const qint64 end = t.start + (start - t.start) / u * u;
             if (t.limit < 0 || end < t.limit) t.limit = end;
             if (t.next <= t.limit) continue;
@@ -958,6 +1002,9 @@ class Stream {
             t.cutsAtGroups = r.cutsAtGroups;
             t.like = r.like;
             t.likeAtUsual = r.likeAtUsual;
+            t.pastUsual = r.pastUsual;
+            t.pastHalfway = r.pastHalfway;
+            t.fillsTo = r.fillsTo;
             t.groupSeen = r.groupSeen;
             t.groupLike = r.groupLike;
             t.badHistory = r.badHistory;
@@ -984,14 +1031,40 @@ class Stream {
         t.like += like;
         if (c == Slot::good && like) t.lastInked = std::max(t.lastInked, s);
         const qint64 index = (s - t.start) / u;
-        for (std::size_t i = 0; i < usualSizes.size(); ++i)
+        auto judge = [&](Tracker::PastUsual& past, int size) {
+            if (index < size - t.first || c == Slot::blank || past.inked >= judgedAfterUsual) return false;
+            ++past.inked;
+            past.drawn += like && !lonePixels(rows, h);
+            if (s > bufStart) past.cutBefore += cutAcross(at(s - 1), at(s));
+            for (int r = 1; r < u; ++r) past.cutInside += cutAcross(at(s + r - 1), at(s + r));
+            return past.inked == judgedAfterUsual;
+        };
+        for (std::size_t i = 0; i < usualSizes.size(); ++i) {
             if (index + 1 == usualSizes[i] - t.first) t.likeAtUsual[i] = t.like;
+            judge(t.pastUsual[i], usualSizes[i]);
+        }
+        // A font drawn as glyphs past a usual size and again half way to the next holds the next: its last
+        // slots may be unused and hold any bytes, as tables of 512 often do.
+        for (std::size_t i = 0; i < halfwaySizes.size(); ++i)
+            if (judge(t.pastHalfway[i], halfwaySizes[i]) && t.pastUsual[i].inked >= judgedAfterUsual &&
+                drawnAsGlyphs(t.pastUsual[i], u, shape.columns) &&
+                drawnAsGlyphs(t.pastHalfway[i], u, shape.columns))
+                t.fillsTo = usualSizes[i + 1] - t.first;
         if ((index + 1) % groupGlyphs == 0) t.cutsAtGroups.push_back(t.cuts);
         if (index + 1 >= maxRunGlyphs) {
             finishRun(t);
             return;
         }
         if (s <= t.tilde) return;
+        // A run that fills a usual size is not judged until it gets there; what follows is judged afresh.
+        if (t.fillsTo > 0) {
+            if (index + 1 < t.fillsTo) return;
+            t.fillsTo = 0;
+            t.lastInked = t.lastInkedBeforeGroup = s;
+            t.badHistory = 0;
+            t.badOfEight = t.groupSeen = t.groupLike = 0;
+            return;
+        }
         // One inked glyph over and over is a fill, not a font's glyphs: the run ends before it.
         t.copies =
             c != Slot::blank && std::memcmp(ptr(s), ptr(s - u), std::size_t(u)) == 0 ? t.copies + 1 : 0;
@@ -1044,6 +1117,7 @@ class Stream {
             const bool unlike = 2 * (t.like - t.likeAtUsual[i]) < glyphs - usual;
             if (glyphs > usual && (glyphs - usual <= usual / 32 || (glyphs - usual <= usual / 16 && unlike)))
                 glyphs = usual;
+            if (glyphs > usual && !drawnAsGlyphs(t.pastUsual[i], u, shape.columns)) glyphs = usual;
         }
         // The boundary that cuts the fewest strokes, nearest to this run's own on a tie; a run read a few
         // units off moves there.
