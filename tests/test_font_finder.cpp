@@ -7,6 +7,7 @@
 #include "font_layouts.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -334,31 +335,91 @@ void TestFontFinder::fontsBackToBack() {
     }
 }
 
+// Bytes of a real library: its headers and tables of symbols and relocations at the start, machine code
+// further on, as a firmware image or an executable holds them around a font.
+QByteArray libraryBytes(qsizetype from, qsizetype size) {
+    QFile library(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6"));
+    if (!library.open(QIODevice::ReadOnly) || !library.seek(from)) qFatal("cannot read libQt6Core.so.6");
+    const QByteArray bytes = library.read(size);
+    if (bytes.size() != size) qFatal("libQt6Core.so.6 is too short");
+    return bytes;
+}
+
+// The font's glyphs with its last 32 glyphs blank, or its upper half (128 on) drawn with its arrows, symbols,
+// box drawing and block glyphs, which fill their cells edge to edge and so look least like letters.
+QByteArray withTail(const ConsoleFont& f, const QString& tail) {
+    QByteArray glyphs = f.glyphs;
+    const int h = f.height;
+    if (tail == QLatin1String("blank"))
+        glyphs.replace(glyphs.size() - 32 * h, 32 * h, QByteArray(32 * h, '\0'));
+    if (tail == QLatin1String("symbols")) {
+        QList<QByteArray> box;
+        for (uint code = 0x2190; code < 0x2700; ++code)
+            if (f.glyphOf.contains(code) && !box.contains(f.glyph(f.glyphOf.value(code))))
+                box << f.glyph(f.glyphOf.value(code));
+        if (box.size() < 16) qFatal("%s has few symbols", qPrintable(f.name));
+        for (int g = 128; g < f.glyphCount; ++g)
+            glyphs.replace(qsizetype(g) * h, h, box[(g - 128) % box.size()]);
+    }
+    return glyphs;
+}
+
 void TestFontFinder::countEndsWhereTheFontEnds_data() {
     QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("tail");
     QTest::addColumn<QByteArray>("after");
     const ConsoleFont vga8 = font(QStringLiteral("Lat15-VGA8"));
     QByteArray fill;
     for (int i = 0; i < 4096; ++i) fill.append(vga8.glyphs.mid('A' * 8, 8));
-    QTest::newRow("8x8, then one of its glyphs 4096 times") << "Lat15-VGA8" << fill;
-    QTest::newRow("8x8, then code") << "Lat15-VGA8" << codeLikeBytes(30000, 29);
-    QTest::newRow("8x16, then zeros") << "Lat15-VGA16" << QByteArray(30000, '\0');
+    const QString none;
+    QTest::newRow("8x8, then one of its glyphs 4096 times") << "Lat15-VGA8" << none << fill;
+    QTest::newRow("8x8, then code") << "Lat15-VGA8" << none << codeLikeBytes(30000, 29);
+    QTest::newRow("8x16, then zeros") << "Lat15-VGA16" << none << QByteArray(30000, '\0');
     // What a video BIOS keeps after its fonts: tables of words counting up, and of small values.
     QByteArray words, small;
     for (int i = 0; i < 8192; ++i) words.append(char(i & 0xFF)).append(char(i >> 8));
     for (int i = 0; i < 16384; ++i) small.append(char((i * 7 / 5) % 64));
-    QTest::newRow("8x16, then a table of words") << "Lat15-VGA16" << words;
-    QTest::newRow("8x16, then a table of small values") << "Lat15-VGA16" << small;
+    QTest::newRow("8x16, then a table of words") << "Lat15-VGA16" << none << words;
+    QTest::newRow("8x16, then a table of small values") << "Lat15-VGA16" << none << small;
+    // Relocations of a shared library: an address counting up by 8, a type, an addend counting up.
+    QByteArray relocations;
+    for (quint64 i = 0; i < 2048; ++i)
+        for (const quint64 v : {0x2a1000 + 8 * i, quint64(8), 0x1c2340 + 24 * i})
+            for (int b = 0; b < 8; ++b) relocations.append(char(v >> (8 * b)));
+    QTest::newRow("8x14, then a table of relocations") << "Lat15-VGA14" << none << relocations;
+    const QByteArray tables = libraryBytes(0x10000, 0x8000), code = libraryBytes(0x100000, 0x8000);
+    QTest::newRow("8x8, then a library's symbol tables") << "Lat15-VGA8" << none << tables;
+    QTest::newRow("8x16, then a library's symbol tables") << "Lat15-VGA16" << none << tables;
+    QTest::newRow("8x8, then machine code") << "Lat15-VGA8" << none << code;
+    QTest::newRow("8x14, then machine code") << "Lat15-VGA14" << none << code;
+    QTest::newRow("8x16, then random bytes") << "Lat15-VGA16" << none << randomBytes(0x8000, 37);
+    // A font's last glyphs may be blank, or unlike letters; the font still holds them.
+    QTest::newRow("8x8 ending in blank glyphs, then symbol tables") << "Lat15-VGA8"
+                                                                    << "blank" << tables;
+    QTest::newRow("8x16 ending in blank glyphs, then machine code") << "Lat15-VGA16"
+                                                                    << "blank" << code;
+    QTest::newRow("8x8 with symbols from 128, then symbol tables") << "Lat15-VGA8"
+                                                                   << "symbols" << tables;
+    QTest::newRow("8x16 with symbols from 128, then machine code") << "Lat15-VGA16"
+                                                                   << "symbols" << code;
+    // 512 glyphs: Arabic letters with their dots apart from them; a font whose last slots are unused and
+    // hold stray bytes.
+    QTest::newRow("8x16 Arabic of 512, then symbol tables") << "Arabic-VGA16" << none << tables;
+    QTest::newRow("8x16 of 512 ending in unused slots, then machine code")
+        << "FullCyrSlav-VGA16" << none << code;
+    QTest::newRow("8x14 of 512 ending in unused slots, then random bytes")
+        << "Vietnamese-TerminusBoldVGA14" << none << randomBytes(0x8000, 41);
 }
 
 // What follows a font is not its glyphs: the count is the font's own.
 void TestFontFinder::countEndsWhereTheFontEnds() {
     QFETCH(QString, fontName);
+    QFETCH(QString, tail);
     QFETCH(QByteArray, after);
     const ConsoleFont f = font(fontName);
     const qint64 offset = 4099;
     Fixture fixture;
-    const QString path = fixture.write(randomBytes(offset, 31) + f.glyphs + after);
+    const QString path = fixture.write(randomBytes(offset, 31) + withTail(f, tail) + after);
     const auto found = fonts(find(path));
     QVERIFY2(found.size() == 1, qPrintable(describe(found)));
     QCOMPARE(found.front().offset, offset);
