@@ -46,7 +46,7 @@ void FontChoice::settle(qint64 frontier) {
         qint64 end = pending_[i].reading.printableEnd;
         while (j < pending_.size() && pending_[j].reading.space < end)
             end = std::max(end, pending_[j++].reading.printableEnd);
-        if (end <= frontier) choose({pending_.begin() + qint64(i), pending_.begin() + qint64(j)});
+        if (end <= frontier) choose(pending_.data() + i, pending_.data() + j);
         else open.insert(open.end(), pending_.begin() + qint64(i), pending_.begin() + qint64(j));
         i = j;
     }
@@ -58,14 +58,21 @@ void FontChoice::settle(qint64 frontier) {
 
 // One candidate a font: of the readings of one font at one height, one that was read at the alignment
 // that cuts the fewest strokes, if any was, and the best scoring; across heights, the best score.
-void FontChoice::choose(std::vector<Pending> group) {
-    std::stable_sort(group.begin(), group.end(), [](const Pending& a, const Pending& b) {
+// The group is sorted where it stands: it is settled, and nothing else looks at it. A group of one reading,
+// as most fonts back to back are, is kept without a list.
+void FontChoice::choose(Pending* first, Pending* last) {
+    if (last - first == 1) {
+        if (first->reading.candidate.score >= fontListingScore) keep(first->reading);
+        return;
+    }
+    std::stable_sort(first, last, [](const Pending& a, const Pending& b) {
         if (a.reading.candidate.score != b.reading.candidate.score)
             return a.reading.candidate.score > b.reading.candidate.score;
         return a.order < b.order;
     });
     std::vector<FontReading> kept;
-    for (const Pending& p : group) {
+    for (const Pending* g = first; g != last; ++g) {
+        const Pending& p = *g;
         const FontReading& f = p.reading;
         if (f.candidate.score < fontListingScore) continue;
         auto same =

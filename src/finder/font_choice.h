@@ -27,7 +27,7 @@ class FontChoice {
         FontReading reading;
         std::uint64_t order = 0; // readings of equal score keep the order they came in
     };
-    void choose(std::vector<Pending> group);
+    void choose(Pending* first, Pending* last);
     void keep(FontReading chosen);
     void retire(qint64 before);
 

@@ -314,6 +314,16 @@ class Stream {
            std::vector<std::pair<qint64, qint64>>* found = nullptr)
         : shapes_(shapes), inverted_(inverted), choice_(choice), found_(found) {
         for (const Shape& s : shapes_) minUnits_ = std::min(minUnits_, s.units);
+        for (std::size_t i = 0; i < shapes_.size(); ++i) {
+            const Shape& s = shapes_[i];
+            const std::size_t kind = s.columns ? 1 : 0;
+            shapesOfKind_[kind] |= 1u << i;
+            narrowest_[kind] = std::min(narrowest_[kind], s.units);
+            widest_[kind] = std::max(widest_[kind], s.units);
+            for (int length = s.units; length <= maxUnits; ++length)
+                shapesWithin_[std::size_t(length)] |= 1u << i;
+        }
+        for (std::size_t kind = 0; kind < 2; ++kind) claimReach_[kind] = claimedGlyphs * widest_[kind];
     }
 
     void feed(const std::uint8_t* bytes, std::size_t size) {
@@ -450,12 +460,28 @@ class Stream {
         while (zeroRunsHead_ < zeroRuns.size() &&
                (atEnd || zeroRuns[zeroRunsHead_].second + lookahead <= next)) {
             const auto [from, to] = zeroRuns[zeroRunsHead_];
+            if (shortAndClaimed(from, to)) {
+                ++zeroRunsHead_;
+                continue;
+            }
             lookingFrom_ = from;
-            for (std::size_t i = 0; i < shapes_.size(); ++i) {
+            // The shapes the run holds a glyph of, by a table of its length: runs are of every length, and
+            // a branch on each shape's width would guess wrong at every other run.
+            const qint64 length = to - from;
+            const unsigned fits = shapesWithin_[std::size_t(std::min<qint64>(length, maxUnits))];
+            // Inside a font of the other kind being followed, which claims every alignment of the run at
+            // once for every shape of a kind: the fonts back to back in a disk image hold many such runs.
+            unsigned claimedKinds = 0;
+            for (unsigned kind = 0; kind < 2; ++kind) {
+                if ((fits & shapesOfKind_[kind]) == 0) continue;
+                const qint64 widest = std::min<qint64>(widest_[kind], length);
+                if (claimedThrough(std::max(from, to - 2 * widest + 1), to - narrowest_[kind], kind == 0))
+                    claimedKinds |= 1u << kind;
+            }
+            for (unsigned left = fits; left != 0; left &= left - 1) {
+                const std::size_t i = std::size_t(std::countr_zero(left));
                 const int u = shapes_[i].units;
-                if (to - from < u) continue;
-                // Inside a font of the other kind being followed, which claims every alignment of the run
-                // at once: the fonts back to back in a disk image hold many such runs.
+                if (claimedKinds & (1u << (shapes_[i].columns ? 1 : 0))) continue;
                 if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
                 // Only the first later run that holds a glyph's bytes can block, and only one near enough.
                 const qint64 reach = to + qint64(within + 1) * u;
@@ -835,7 +861,7 @@ class Stream {
         auto it = list.begin() + std::ptrdiff_t(claimsAfter(list, space, claimCursor_[kind]));
         while (it != list.begin()) {
             --it;
-            if (it->start + claimedGlyphs * maxUnits <= space) break;
+            if (it->start + claimReach_[kind] <= space) break;
             if (space < it->end) {
                 lastClaim_[kind] = *it;
                 lastClaimDrops_[kind] = claimDrops_[kind];
@@ -858,6 +884,15 @@ class Stream {
         const auto it = std::upper_bound(list.begin(), list.end(), space,
                                          [](qint64 v, const Claim& x) { return v < x.start; });
         return cursor = std::size_t(it - list.begin());
+    }
+
+    // A run too short for a glyph of rows inside the font of rows found last: the blank rows between the
+    // glyphs of a font, which its claim holds for every shape of columns. Most zero runs of a block of fonts
+    // back to back are such, and they are passed over here at a glance.
+    bool shortAndClaimed(qint64 from, qint64 to) const {
+        const Claim& last = lastClaim_[0];
+        return to - from < narrowest_[0] && lastClaimDrops_[0] == claimDrops_[0] && last.start <= from &&
+               to - narrowest_[1] < last.end;
     }
 
     // Whether one claim holds every space from `low` to `high`.
@@ -1179,6 +1214,12 @@ class Stream {
     FontChoice& choice_;
     std::vector<std::pair<qint64, qint64>>* found_;
     int minUnits_ = maxUnits;
+    // The shapes a zero run of each length holds a glyph of, and those of rows and of columns, as bits by
+    // their index; the narrowest and the widest of rows and of columns.
+    std::array<unsigned, maxUnits + 1> shapesWithin_{};
+    std::array<unsigned, 2> shapesOfKind_{};
+    std::array<int, 2> narrowest_{maxUnits + 1, maxUnits + 1}, widest_{0, 0};
+    std::array<qint64, 2> claimReach_{}; // the most bytes a claim of rows, of columns holds
     std::vector<std::uint8_t> buf;
     qint64 bufStart = 0;
     qint64 next = 0;                                 // where the search for zero runs goes on
