@@ -427,32 +427,70 @@ void TestFontFinder::countEndsWhereTheFontEnds() {
 }
 
 void TestFontFinder::extraHeight_data() {
-    QTest::addColumn<int>("height");
-    QTest::newRow("12 rows: an 8x16 font without two rows at the top and two at the bottom") << 12;
-    QTest::newRow("32 rows: an 8x16 font with every row twice") << 32;
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("strikePitch");
+    auto span = [](int from, int to) {
+        QList<int> rows;
+        for (int r = from; r <= to; ++r) rows << r;
+        return rows;
+    };
+    QList<int> twice;
+    for (int r = 0; r < 16; ++r) twice << r << r;
+    QTest::newRow("12 rows: an 8x16 font without two rows at the top and two at the bottom")
+        << "Lat15-VGA16" << span(2, 13) << "random" << 0;
+    QTest::newRow("32 rows: an 8x16 font with every row twice") << "Lat15-VGA16" << twice << "random" << 0;
+    // In a strike the rows of a font of another height are there to be read as one of 8, 14 or 16 rows:
+    // fewer of them, or the rows beyond its edge too.
+    for (const char* kind : {"code", "random", "zeros"}) {
+        QTest::addRow("15 rows in a strike of 256 in %s", kind)
+            << "Lat15-Fixed15" << span(0, 14) << kind << 256;
+        QTest::addRow("13 rows in a strike of 256 in %s", kind)
+            << "Lat15-Fixed13" << span(0, 12) << kind << 256;
+    }
+    QTest::newRow("7 rows: an 8x8 font without its row 1, in a strike of 256 in code")
+        << "Lat15-VGA8" << (span(0, 0) + span(2, 7)) << "code" << 256;
+    QTest::newRow("9 rows: an 8x8 font with its row 3 twice, in a strike of 320 in zeros")
+        << "Lat15-VGA8" << (span(0, 3) + span(3, 7)) << "zeros" << 320;
+    QTest::newRow("10 rows: an 8x8 font with rows 3 and 5 twice, in a strike of 256 in random")
+        << "Lat15-VGA8" << (span(0, 3) + span(3, 5) + span(5, 7)) << "random" << 256;
+    QTest::newRow("11 rows: an 8x14 font's rows 2 to 12, in a strike of 256 in code")
+        << "Lat15-VGA14" << span(2, 12) << "code" << 256;
+    QTest::newRow("12 rows: an 8x16 font's rows 2 to 13, in a strike of 320 in zeros")
+        << "Lat15-VGA16" << span(2, 13) << "zeros" << 320;
 }
 
-// A font of a height other than 8, 14 and 16, made from an 8x16 one, is found only when that height is
-// asked for.
+// A font of a height other than 8, 14 and 16, made from a console font's rows, is found only when that
+// height is asked for, glyph after glyph or in a strike.
 void TestFontFinder::extraHeight() {
-    QFETCH(int, height);
-    const ConsoleFont vga = font(QStringLiteral("Lat15-VGA16"));
-    QByteArray glyphs;
-    for (int g = 0; g < vga.glyphCount; ++g) {
-        const QByteArray rows = vga.glyphs.mid(qsizetype(g) * 16, 16);
-        for (int r = 0; r < height; ++r) glyphs.append(height < 16 ? rows[2 + r] : rows[r * 16 / height]);
-    }
-    QByteArray bytes = randomBytes(50000, 3);
+    QFETCH(QString, fontName);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, kind);
+    QFETCH(int, strikePitch);
+    const ConsoleFont source = font(fontName);
+    ConsoleFont made = source;
+    made.height = int(rows.size());
+    made.glyphs.clear();
+    for (int g = 0; g < source.glyphCount; ++g)
+        for (const int r : rows) made.glyphs.append(source.glyphs[qsizetype(g) * source.height + r]);
+    const QByteArray glyphs =
+        strikePitch > 0 ? font_layouts::strike(made, strikePitch, 0, made.glyphCount) : made.glyphs;
+    const int height = made.height;
+    QByteArray bytes = surrounding(kind, 50000 + glyphs.size(), 3);
     const qint64 offset = 12345;
     bytes.replace(offset, glyphs.size(), glyphs);
     Fixture fixture;
     const QString path = fixture.write(bytes);
 
     const auto withHeight = fonts(find(path, height));
-    QVERIFY2(withHeight.size() == 1, qPrintable(describe(withHeight)));
+    QVERIFY2(withHeight.size() == 1, qPrintable(describe(find(path, height))));
     QCOMPARE(withHeight.front().offset, offset);
     QCOMPARE(withHeight.front().layout.height, height);
-    QCOMPARE(withHeight.front().glyphs, vga.glyphCount);
+    QCOMPARE(withHeight.front().glyphs, made.glyphCount);
+    QCOMPARE(layoutName(withHeight.front().layout),
+             strikePitch > 0 ? QStringLiteral("8x%1 strike %2").arg(height).arg(strikePitch)
+                             : QStringLiteral("8x%1").arg(height));
     const auto best = bestFont(path, height);
     QVERIFY(best);
     QCOMPARE(best->offset, offset);

@@ -352,8 +352,41 @@ struct StrikeScan::Impl {
         c.first = controls ? 0 : controlGlyphs;
         c.offset = controls ? space - controlGlyphs : space;
         c.glyphs = glyphCount(c.offset, c.first, h, pitch);
+        if (!heightIsTold(c, space)) return std::nullopt;
         r.inkedRows = inkedRows(c.offset, c.glyphs, h, pitch);
         return r;
+    }
+
+    // Whether the reading's rows are the whole strike's and no more: the rows beyond its edges are no rows
+    // of the same glyphs, looked at over all of them (a font's top and bottom rows have ink only in its
+    // accents, descenders and graphics), and it cannot be moved a row up or down into blank rows and read
+    // the same glyphs, as a strike among zeros can: its height would then be any.
+    bool heightIsTold(const FontCandidate& c, qint64 space) const {
+        const int pitch = c.layout.strikePitch, h = c.layout.height;
+        const qint64 top = c.offset, bottom = c.offset + qint64(h - 1) * pitch;
+        if (continuesInto(top - pitch, top, space - top, c.glyphs) ||
+            continuesInto(bottom + pitch, bottom, space - top, c.glyphs))
+            return false;
+        auto blank = [&](qint64 row) {
+            return has(row, c.glyphs) &&
+                   std::all_of(ptr(row), ptr(row) + c.glyphs, [](auto b) { return b == 0; });
+        };
+        return !((blank(top) && blank(bottom + pitch)) || (blank(bottom) && blank(top - pitch)));
+    }
+
+    // Whether the row at `next`, next to the reading's row at `edge`, holds the same glyphs' row beyond it:
+    // their space blank, and many of the rows repeated in it, or its few inked bytes touching the ink of the
+    // row before them (a pixel away at most, as the tail of a descender does).
+    bool continuesInto(qint64 next, qint64 edge, qint64 spaceColumn, int glyphs) const {
+        if (!has(next, glyphs) || at(next + spaceColumn) != 0) return false;
+        int repeats = 0, inked = 0, touching = 0;
+        for (int g = 0; g < glyphs; ++g) {
+            const unsigned b = at(next + g), e = at(edge + g);
+            repeats += b != 0 && b == e;
+            inked += b != 0;
+            touching += (b & (e | e << 1 | e >> 1)) != 0;
+        }
+        return repeats >= minRepeatedRows || (inked >= 2 && 3 * inked <= glyphs && 4 * touching >= 3 * inked);
     }
 
     // Whether the hyphen is a short bar and the full stop sits in the lower half, as in nearly every font:
