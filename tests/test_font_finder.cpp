@@ -59,8 +59,19 @@ QByteArray textBytes(qsizetype size, unsigned seed) {
     return text;
 }
 
+// Bytes of a real library: its headers and tables of symbols and relocations at the start, machine code
+// further on, as a firmware image or an executable holds them around a font.
+QByteArray libraryBytes(qsizetype from, qsizetype size) {
+    QFile library(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6"));
+    if (!library.open(QIODevice::ReadOnly) || !library.seek(from)) qFatal("cannot read libQt6Core.so.6");
+    const QByteArray bytes = library.read(size);
+    if (bytes.size() != size) qFatal("libQt6Core.so.6 is too short");
+    return bytes;
+}
+
 QByteArray surrounding(const QString& kind, qsizetype size, unsigned seed) {
     if (kind == QLatin1String("code")) return codeLikeBytes(size, seed);
+    if (kind == QLatin1String("a library's tables")) return libraryBytes(0x10000, size);
     if (kind == QLatin1String("random")) return randomBytes(size, seed);
     return QByteArray(size, '\0');
 }
@@ -249,7 +260,7 @@ void TestFontFinder::findsEachLayout_data() {
         {"Lat15-VGA8", "8x8 strike 96 of 96 from the space", 8, "8x8 strike 96", false, 0x20},
     };
     for (const auto& l : layouts)
-        for (const char* kind : {"code", "random"})
+        for (const char* kind : {"code", "random", "a library's tables"})
             QTest::addRow("%s as %s in %s", l.font, l.layout, kind)
                 << l.font << l.layout << kind << l.height << l.named << l.invertedHalf << l.first;
 }
@@ -333,16 +344,6 @@ void TestFontFinder::fontsBackToBack() {
         QCOMPARE(found[std::size_t(i)].layout.height, placed[i].height);
         QCOMPARE(found[std::size_t(i)].glyphs, placed[i].glyphs);
     }
-}
-
-// Bytes of a real library: its headers and tables of symbols and relocations at the start, machine code
-// further on, as a firmware image or an executable holds them around a font.
-QByteArray libraryBytes(qsizetype from, qsizetype size) {
-    QFile library(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6"));
-    if (!library.open(QIODevice::ReadOnly) || !library.seek(from)) qFatal("cannot read libQt6Core.so.6");
-    const QByteArray bytes = library.read(size);
-    if (bytes.size() != size) qFatal("libQt6Core.so.6 is too short");
-    return bytes;
 }
 
 // The font's glyphs with its last 32 glyphs blank, or its upper half (128 on) drawn with its arrows, symbols,

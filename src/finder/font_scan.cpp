@@ -39,9 +39,9 @@ constexpr int maxBadOfEight = 7;
 constexpr int groupGlyphs = 32;
 constexpr std::array<int, 3> usualSizes{128, 256, 512};
 // Past a usual size the run is the font's glyphs only if the inked slots there are drawn as glyphs: strokes
-// without lone pixels, or glyphs whose bottom and top rows meet no stroke of the glyphs beside them (dots
-// apart from their letters, as in Arabic). Code and tables read as glyphs are neither. Judged on the first
-// inked slots past the size, and only on enough of them.
+// without lone pixels, not mostly full rows, or glyphs whose bottom and top rows meet no stroke of the glyphs
+// beside them (dots apart from their letters, as in Arabic). Code and tables read as glyphs are neither.
+// Judged on the first inked slots past the size, and only on enough of them.
 constexpr int judgedAfterUsual = 32;
 constexpr int minJudgedAfterUsual = 8;
 // Half way between two usual sizes, the same judgement tells whether the font goes on to the larger one.
@@ -109,18 +109,21 @@ bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
     return repeats >= h / 2;
 }
 
-// Whether some ink pixel of the glyph touches no other, not even at a corner: glyphs are strokes, and the
-// few lone dots they have (dots of letters, shading) are rare among a font's glyphs; in code they are many.
-bool lonePixels(const std::uint8_t* rows, int h) {
+// Whether a glyph is drawn as a font's glyphs are: strokes, no pixel of ink touching no other even at a
+// corner (the few lone dots of letters and shading are rare among a font's glyphs, in code they are many),
+// and fewer than half its rows full (`full` is a full row), which the zeros of data are when inverted.
+bool drawnAsGlyph(const std::uint8_t* rows, int h, unsigned full) {
     auto spread = [](unsigned x) { return (x | x << 1 | x >> 1) & 0xFF; };
+    int fullRows = 0;
     for (int i = 0; i < h; ++i) {
         const unsigned x = rows[i];
         unsigned near = (x << 1 | x >> 1) & 0xFF;
         if (i > 0) near |= spread(rows[i - 1]);
         if (i + 1 < h) near |= spread(rows[i + 1]);
-        if (x & ~near) return true;
+        if (x & ~near) return false;
+        fullRows += x == full;
     }
-    return false;
+    return 2 * fullRows < h;
 }
 
 // Whether all n bytes are zero: a word at a time where they fill one.
@@ -295,9 +298,9 @@ struct Tracker {
     qint64 replayedTo = -1; // where a run read the same way over the same bytes left it
 };
 
-// Whether the slots past a usual size, as far as they were seen, are drawn as glyphs: most without lone
-// pixels, or (rows only) with a boundary before their first row that cuts under a third of the strokes the
-// boundaries between their rows cut, which are at least one every two slots.
+// Whether the slots past a usual size, as far as they were seen, are drawn as glyphs: most of them as
+// drawnAsGlyph tells, or (rows only) with a boundary before their first row that cuts under a third of the
+// strokes the boundaries between their rows cut, which are at least one every two slots.
 bool drawnAsGlyphs(const Tracker::PastUsual& past, int units, bool columns) {
     if (past.inked < minJudgedAfterUsual || 2 * past.drawn >= past.inked) return true;
     if (columns || units < 2) return false;
@@ -1069,7 +1072,7 @@ class Stream {
         auto judge = [&](Tracker::PastUsual& past, int size) {
             if (index < size - t.first || c == Slot::blank || past.inked >= judgedAfterUsual) return false;
             ++past.inked;
-            past.drawn += like && !lonePixels(rows, h);
+            past.drawn += like && drawnAsGlyph(rows, h, shape.columns ? 0xFF00u >> u & 0xFF : 0xFF);
             if (s > bufStart) past.cutBefore += cutAcross(at(s - 1), at(s));
             for (int r = 1; r < u; ++r) past.cutInside += cutAcross(at(s + r - 1), at(s + r));
             return past.inked == judgedAfterUsual;
