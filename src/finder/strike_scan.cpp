@@ -147,12 +147,16 @@ struct StrikeScan::Impl {
         for (const auto& [from, to] : ended) runEnds(from, to);
         // While no run waits for bytes and none goes on past the block, only the block's end is kept, for the
         // runs to come to look back on: random and compressed data are not copied.
-        if (runs.empty() && open < 0 && size >= std::size_t(reach)) {
-            const qint64 last = end() + qint64(size);
-            buf.assign(bytes + (size - std::size_t(reach)), bytes + size);
-            bufStart = last - reach;
+        // A zero run that goes on past the block (the blank rows at the end of a block of fonts back to
+        // back) needs only its own start and what a strike through it may take before it.
+        const qint64 last = end() + qint64(size);
+        const qint64 openStart = open >= 0 ? std::max(open, last - maxPitch - 1) : -1;
+        const qint64 keepFrom = (openStart >= 0 ? std::min(openStart, last - 8) : last) - reach;
+        if (runs.empty() && keepFrom >= end()) {
+            buf.assign(bytes + (keepFrom - end()), bytes + size);
+            bufStart = keepFrom;
             searched = last;
-            runStart = -1;
+            runStart = openStart;
             return;
         }
         buf.insert(buf.end(), bytes, bytes + size);
