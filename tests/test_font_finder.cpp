@@ -170,6 +170,7 @@ class TestFontFinder : public QObject {
     void findsEachLayout();
     void findsEveryFontWhateverTheBlocks_data();
     void findsEveryFontWhateverTheBlocks();
+    void fontsBackToBack_data();
     void fontsBackToBack();
     void countEndsWhereTheFontEnds_data();
     void countEndsWhereTheFontEnds();
@@ -327,16 +328,38 @@ void TestFontFinder::findsEveryFontWhateverTheBlocks() {
 
 // Three fonts of three heights one after the other in code, as a video BIOS holds them: each found whole,
 // none running on into the next.
+// A video BIOS follows its 8x14 and 8x16 fonts with the glyphs a 9-pixel cell draws otherwise: records of
+// a code and its glyph, a zero at the end.
+QByteArray ninePixelAlternates(const ConsoleFont& f) {
+    QByteArray table;
+    for (const int c :
+         {0x1D, 0x30, 0x4D, 0x54, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x6D, 0x76, 0x77, 0x78, 0x91, 0x9B})
+        table.append(char(c)).append(f.glyph(c));
+    return table.append('\0');
+}
+
+void TestFontFinder::fontsBackToBack_data() {
+    QTest::addColumn<bool>("alternates");
+    QTest::newRow("back to back") << false;
+    QTest::newRow("as a video BIOS keeps them, with tables of 9-pixel glyphs after two") << true;
+}
+
 void TestFontFinder::fontsBackToBack() {
-    const qint64 first = 30001;
-    Fixture fixture;
+    QFETCH(bool, alternates);
+    QByteArray bytes = codeLikeBytes(80000, 7);
+    qint64 at = 30001;
     QList<Placed> placed;
-    const QString path = fixture.withFonts(QStringLiteral("code"), 80000,
-                                           {{QStringLiteral("Lat15-VGA16"), first},
-                                            {QStringLiteral("Lat15-VGA14"), first + 256 * 16},
-                                            {QStringLiteral("Lat15-VGA8"), first + 256 * 16 + 256 * 14}},
-                                           &placed);
-    auto found = fonts(find(path));
+    for (const char* name : {"Lat15-VGA16", "Lat15-VGA14", "Lat15-VGA8"}) {
+        const ConsoleFont f = font(QString::fromLatin1(name));
+        bytes.replace(at, f.glyphs.size(), f.glyphs);
+        placed.append({at, f.height, f.glyphCount});
+        at += f.glyphs.size();
+        const QByteArray table = alternates && f.height > 8 ? ninePixelAlternates(f) : QByteArray();
+        bytes.replace(at, table.size(), table);
+        at += table.size();
+    }
+    Fixture fixture;
+    auto found = fonts(find(fixture.write(bytes)));
     QVERIFY2(found.size() == 3, qPrintable(describe(found)));
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
     for (int i = 0; i < 3; ++i) {
