@@ -1,6 +1,6 @@
 #pragma once
-// The inked pixels of a glyph row, by table: the scan must not depend on the processor having a
-// population-count instruction.
+// The bit arithmetic of glyph rows and columns: inked pixels by table (the scan must not depend on the
+// processor having a population-count instruction), eight rows as one word, columns turned into rows.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -46,4 +46,31 @@ inline int flagged(std::uint64_t flags) { return int(((flags >> 7) * 0x010101010
 inline unsigned inkedRowsOfEight(std::uint64_t w) {
     const std::uint64_t flags = (~zeroBytes(w) >> 7) & 0x0101010101010101ULL;
     return unsigned((flags * 0x0102040810204080ULL) >> 56);
+}
+
+// A byte's bits in the other order: the inked rows of a column kept with its top pixel in the high bit.
+inline std::uint8_t reversedBits(std::uint8_t b) {
+    b = std::uint8_t((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = std::uint8_t((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return std::uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+inline constexpr int columnRows = 8; // pixels a column byte holds
+
+// The picture of a glyph of `width` (up to 8) column bytes: row y holds bit y of each column (bit 7 - y when
+// the columns keep their top pixel in the most significant bit), the first column in the row's top bit. The
+// columns are an 8 x 8 matrix of bits, turned in three steps of swaps.
+inline void columnsToRows(const std::uint8_t* columns, int width, bool msbTop, std::uint8_t* rows) {
+    std::uint64_t m = 0;
+    for (int x = 0; x < width; ++x) m |= std::uint64_t(columns[x]) << (8 * (7 - x));
+    std::uint64_t t = (m ^ (m >> 7)) & 0x00AA00AA00AA00AAULL;
+    m ^= t ^ (t << 7);
+    t = (m ^ (m >> 14)) & 0x0000CCCC0000CCCCULL;
+    m ^= t ^ (t << 14);
+    t = (m ^ (m >> 28)) & 0x00000000F0F0F0F0ULL;
+    m ^= t ^ (t << 28);
+    // Row y is byte y of m from the low end; the top pixel in the most significant bit turns the rows over.
+    if (msbTop) m = __builtin_bswap64(m);
+    if constexpr (std::endian::native == std::endian::big) m = __builtin_bswap64(m);
+    std::memcpy(rows, &m, columnRows);
 }

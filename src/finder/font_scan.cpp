@@ -22,7 +22,6 @@ namespace {
 // runs whose printable glyphs score are followed further, so data without long zero runs costs one look at
 // each eight bytes. An inverted font is the same search over the inverted bytes.
 constexpr int maxUnits = 32; // bytes a glyph at most
-constexpr int columnRows = 8;
 // LCD tables; 8 columns would read an 8x8 font of rows turned on its side as a font.
 constexpr std::array<int, 2> columnWidths{5, 6};
 // Rows in ASCII's order are what most fonts are; every other reading (columns, another order, each in two
@@ -217,24 +216,6 @@ int pieces(const std::uint8_t* rows, int h) {
 int cutAcross(std::uint8_t above, std::uint8_t below) {
     const unsigned spread = unsigned(below) | (unsigned(below) << 1 & 0xFF) | (unsigned(below) >> 1);
     return (above & spread ? 1 : 0) + inkBits(above & below);
-}
-
-// The picture of a glyph of `width` (up to 8) column bytes: row y holds bit y of each column (bit 7 - y when
-// the columns keep their top pixel in the most significant bit), the first column in the row's top bit. The
-// columns are an 8 x 8 matrix of bits, turned in three steps of swaps.
-void columnsToRows(const std::uint8_t* columns, int width, bool msbTop, std::uint8_t* rows) {
-    std::uint64_t m = 0;
-    for (int x = 0; x < width; ++x) m |= std::uint64_t(columns[x]) << (8 * (7 - x));
-    std::uint64_t t = (m ^ (m >> 7)) & 0x00AA00AA00AA00AAULL;
-    m ^= t ^ (t << 7);
-    t = (m ^ (m >> 14)) & 0x0000CCCC0000CCCCULL;
-    m ^= t ^ (t << 14);
-    t = (m ^ (m >> 28)) & 0x00000000F0F0F0F0ULL;
-    m ^= t ^ (t << 28);
-    // Row y is byte y of m from the low end; the top pixel in the most significant bit turns the rows over.
-    if (msbTop) m = __builtin_bswap64(m);
-    if constexpr (std::endian::native == std::endian::big) m = __builtin_bswap64(m);
-    std::memcpy(rows, &m, columnRows);
 }
 
 using Cuts = std::array<std::int32_t, maxUnits>;
@@ -629,29 +610,15 @@ class Stream {
             const double floor = o > 0 || shape.columns ? otherReadingScore : fontListingScore;
             for (const bool msbTop : {false, true}) {
                 if (msbTop && !shape.columns) break;
-                const double score = printableAsciiScore(glyphRows(space, order, shape, msbTop), shape.height,
-                                                         order, std::max(floor, best.score));
+                const double least = std::max(floor, best.score);
+                const double score = shape.columns
+                                         ? columnsAsciiScore(ptr(space), shape.units, msbTop, order, least)
+                                         : printableAsciiScore(ptr(space), shape.height, order, least);
                 if (score < floor) continue;
                 if (score > best.score) best = {score, int(o), msbTop};
             }
         }
         return best;
-    }
-
-    // The pictures of the glyphs after a space, made as the score asks for them; for rows, the bytes
-    // themselves.
-    GlyphRows glyphRows(qint64 space, const GlyphOrder& order, const Shape& shape, bool msbTop) const {
-        if (!shape.columns) return [p = ptr(space), h = shape.height](int slot) { return p + slot * h; };
-        const int first = order.firstSlot;
-        scratch_.assign(std::size_t(order.lastSlot - first + 1) * (columnRows + 1), 0);
-        return [this, space, first, &shape, msbTop](int slot) {
-            std::uint8_t* picture = scratch_.data() + std::size_t(slot - first) * (columnRows + 1);
-            if (!picture[columnRows]) {
-                columnsToRows(ptr(space + qint64(slot) * shape.units), shape.units, msbTop, picture);
-                picture[columnRows] = 1;
-            }
-            return static_cast<const std::uint8_t*>(picture);
-        };
     }
 
     // The pictures of the slots from `from` to `to`, one after the other; for rows, the bytes themselves.

@@ -20,35 +20,74 @@ struct Shape {
     int inkedRows = 0;
 };
 
+// The inked rows of a glyph of `height` rows as a mask, bit i for row i: no branch on the pixels, which are
+// as good as random in data.
+std::uint32_t inkedRowsOf(const std::uint8_t* r, int height) {
+    std::uint32_t inked = 0;
+    int i = 0;
+    for (; i + 8 <= height; i += 8) inked |= std::uint32_t(inkedRowsOfEight(eightRows(r + i))) << i;
+    for (; i < height; ++i) inked |= std::uint32_t(r[i] != 0) << i;
+    return inked;
+}
+
+// Where the glyphs' bytes come from. Each source gives a glyph's picture, one byte a row, and the mask of
+// its inked rows, which is all that most traits look at.
+struct RowSource {
+    const std::uint8_t* space;
+    int height;
+    const std::uint8_t* rows(std::size_t, int slot) const { return space + slot * height; }
+    std::uint32_t inked(std::size_t, int slot) const { return inkedRowsOf(rows(0, slot), height); }
+};
+
+struct FunctionSource {
+    const GlyphRows& made;
+    int height;
+    const std::uint8_t* rows(std::size_t, int slot) const { return made(slot); }
+    std::uint32_t inked(std::size_t, int slot) const { return inkedRowsOf(made(slot), height); }
+};
+
+// Glyphs of columns: a row is inked where some column has its bit, so the mask is the columns' union and
+// the picture is made only for the few traits that look at the pixels.
+struct ColumnSource {
+    const std::uint8_t* space;
+    int width;
+    bool msbTop;
+    const std::uint8_t* rows(std::size_t i, int slot) const {
+        columnsToRows(space + slot * width, width, msbTop, pictures[i].data());
+        return pictures[i].data();
+    }
+    std::uint32_t inked(std::size_t, int slot) const {
+        unsigned all = 0;
+        for (int x = 0; x < width; ++x) all |= space[slot * width + x];
+        return msbTop ? reversedBits(std::uint8_t(all)) : all;
+    }
+    mutable std::array<std::array<std::uint8_t, columnRows>, printableGlyphs> pictures;
+};
+
 // The printable glyphs of an order, each looked at when a trait first asks for it.
-class Glyphs {
+template <typename Source> class Glyphs {
   public:
-    Glyphs(const GlyphRows& rows, int height, const GlyphOrder& order)
-        : rows_(rows), height_(height), order_(order) {}
+    Glyphs(const Source& source, int height, const GlyphOrder& order)
+        : source_(source), height_(height), order_(order) {}
     bool has(char c) const { return order_.slotOf[std::size_t(c - 0x20)] != GlyphOrder::none; }
     // Each picture is asked for once: the traits look at most glyphs several times.
     const std::uint8_t* rows(char c) const {
         const std::size_t i = std::size_t(c - 0x20);
-        if (!pictures_[i]) pictures_[i] = rows_(order_.slotOf[i]);
+        if (!pictures_[i]) pictures_[i] = source_.rows(i, order_.slotOf[i]);
         return pictures_[i];
     }
     int height() const { return height_; }
     const Shape& shape(char c) const {
         const std::size_t i = std::size_t(c - 0x20);
         if (!known_[i]) {
-            shapes_[i] = shapeOf(rows(c));
+            shapes_[i] = shapeOf(source_.inked(i, order_.slotOf[i]));
             known_[i] = true;
         }
         return shapes_[i];
     }
 
   private:
-    // From a mask of the inked rows: no branch on the pixels, which are as good as random in data.
-    Shape shapeOf(const std::uint8_t* r) const {
-        std::uint32_t inked = 0;
-        int i = 0;
-        for (; i + 8 <= height_; i += 8) inked |= std::uint32_t(inkedRowsOfEight(eightRows(r + i))) << i;
-        for (; i < height_; ++i) inked |= std::uint32_t(r[i] != 0) << i;
+    static Shape shapeOf(std::uint32_t inked) {
         Shape s;
         if (inked == 0) return s;
         s.top = std::countr_zero(inked);
@@ -58,7 +97,7 @@ class Glyphs {
         return s;
     }
 
-    const GlyphRows& rows_;
+    const Source& source_;
     int height_;
     const GlyphOrder& order_;
     mutable std::array<Shape, printableGlyphs> shapes_{};
@@ -69,7 +108,7 @@ class Glyphs {
 // The characters of a set that a font has, kept without a heap: every score asks for three such sets.
 class Present {
   public:
-    Present(const Glyphs& g, std::string_view chars) {
+    template <typename G> Present(const G& g, std::string_view chars) {
         for (const char c : chars)
             if (g.has(c)) chars_[std::size_t(size_++)] = c;
     }
@@ -85,7 +124,8 @@ class Present {
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 // The most common value of `field` over the glyphs, and the fraction of them that have it.
-template <typename Field> std::pair<int, double> mode(const Glyphs& g, std::string_view chars, Field field) {
+template <typename G, typename Field>
+std::pair<int, double> mode(const G& g, std::string_view chars, Field field) {
     std::array<int, 64> counts{};
     for (const char c : chars) {
         const int v = field(g.shape(c));
@@ -96,7 +136,7 @@ template <typename Field> std::pair<int, double> mode(const Glyphs& g, std::stri
     return {int(best - counts.begin()), chars.empty() ? 0.0 : double(*best) / double(chars.size())};
 }
 
-template <typename Test> double fraction(const Glyphs& g, std::string_view chars, Test test) {
+template <typename G, typename Test> double fraction(const G& g, std::string_view chars, Test test) {
     int passed = 0;
     for (const char c : chars) passed += test(g.shape(c)) ? 1 : 0;
     return chars.empty() ? 0.0 : double(passed) / double(chars.size());
@@ -108,7 +148,7 @@ constexpr std::string_view xHeightChars = "acemnorsuvwxz";
 constexpr std::string_view descendingChars = "gpqy";
 
 // Small marks: low ones, high ones, and the ones made of two parts.
-double marksInPlace(const Glyphs& g, int capTop, int baseline) {
+template <typename G> double marksInPlace(const G& g, int capTop, int baseline) {
     const int middle = (capTop + baseline) / 2;
     int passed = 0, tests = 0;
     auto check = [&](bool ok) {
@@ -127,7 +167,7 @@ double marksInPlace(const Glyphs& g, int capTop, int baseline) {
 }
 
 // How much consecutive inked rows share their ink: strokes continue from row to row in a font.
-double rowContinuity(const Glyphs& g) {
+template <typename G> double rowContinuity(const G& g) {
     long shared = 0, either = 0;
     for (char c = 0x21; c < 0x7F; ++c) {
         if (!g.has(c)) continue;
@@ -142,7 +182,7 @@ double rowContinuity(const Glyphs& g) {
 }
 
 // How many of the inked printable glyphs the font has are told apart, and how many it has.
-std::pair<int, int> distinctGlyphs(const Glyphs& g) {
+template <typename G> std::pair<int, int> distinctGlyphs(const G& g) {
     std::array<std::uint64_t, printableGlyphs - 1> hashes{};
     std::size_t n = 0;
     for (char c = 0x21; c < 0x7F; ++c) {
@@ -168,14 +208,9 @@ std::pair<int, int> distinctGlyphs(const Glyphs& g) {
     return {distinct, int(n)};
 }
 
-} // namespace
-
-double printableAsciiScore(const std::uint8_t* space, int height, const GlyphOrder& order, double floor) {
-    return printableAsciiScore([=](int slot) { return space + slot * height; }, height, order, floor);
-}
-
-double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& order, double floor) {
-    const Glyphs g(rows, height, order);
+template <typename Source>
+double scoreOf(const Source& source, int height, const GlyphOrder& order, double floor) {
+    const Glyphs<Source> g(source, height, order);
     const Present uprightSet(g, uprightChars), xHeightSet(g, xHeightChars), descendingSet(g, descendingChars);
     const std::string_view upright = uprightSet, xHeight = xHeightSet, descending = descendingSet;
     // Plain variables, not structured bindings: the traits' lambdas capture them, which clang before 16
@@ -225,6 +260,21 @@ double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& 
     return std::exp(logScore / weights);
 }
 
+} // namespace
+
+double printableAsciiScore(const std::uint8_t* space, int height, const GlyphOrder& order, double floor) {
+    return scoreOf(RowSource{space, height}, height, order, floor);
+}
+
+double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& order, double floor) {
+    return scoreOf(FunctionSource{rows, height}, height, order, floor);
+}
+
+double columnsAsciiScore(const std::uint8_t* space, int width, bool msbTop, const GlyphOrder& order,
+                         double floor) {
+    return scoreOf(ColumnSource{space, width, msbTop, {}}, columnRows, order, floor);
+}
+
 double printableAsciiScore(const std::uint8_t* space, int height) {
     return printableAsciiScore(space, height, glyphOrders().front());
 }
@@ -252,8 +302,8 @@ int lean(const std::uint8_t* rows, int height) {
 } // namespace
 
 bool mirroredGlyphs(const std::uint8_t* space, int height, const GlyphOrder& order) {
-    const GlyphRows rows = [=](int slot) { return space + slot * height; };
-    const Glyphs g(rows, height, order);
+    const RowSource rows{space, height};
+    const Glyphs<RowSource> g(rows, height, order);
     int votes = 0;
     for (const auto& [chars, side] : {std::pair{stemLeft, 1}, std::pair{stemRight, -1}})
         for (const char c : Present(g, chars)) {

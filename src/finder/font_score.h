@@ -37,6 +37,10 @@ double printableAsciiScore(const std::uint8_t* space, int height);
 // glyph `slot` places after the space, and stays valid for the whole call.
 using GlyphRows = std::function<const std::uint8_t*(int slot)>;
 double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& order, double floor = 0);
+// The same for glyphs of `width` column bytes, 8 pixels a column, glyph after glyph from `space` on: the
+// first pixel of a column in the least significant bit, or in the most with `msbTop`.
+double columnsAsciiScore(const std::uint8_t* space, int width, bool msbTop, const GlyphOrder& order,
+                         double floor = 0);
 
 // Whether the glyphs are mirrored: the stems of 'E', 'F', 'L', 'b', 'h' ... on the right and those of 'J',
 // 'd', 'q' on the left, as a font stored with its first pixel in the least significant bit reads.
