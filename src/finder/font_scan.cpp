@@ -69,6 +69,7 @@ enum class Slot : std::uint8_t { blank, good, bad };
 // blank rows and repeated rows are counted all at once.
 struct EightRows {
     explicit EightRows(const std::uint8_t* rows) : w(eightRows(rows)) {}
+    explicit EightRows(std::uint64_t word) : w(word) {}
     int blank() const { return flagged(zeroBytes(w)); }
     // Rows equal to the one below (d = 1) or two below (d = 2).
     int repeats(int d) const {
@@ -147,62 +148,48 @@ bool allZero(const std::uint8_t* bytes, int n) {
 // What classify and glyphLike see in the picture of a glyph of columns, read from the columns themselves:
 // row y of the picture is bit y of every column, so a row is blank where no column has its bit, and two
 // rows are equal where every column has the same bit in both. Turning the picture over changes neither.
-struct ColumnFacts {
-    // The columns as a word when 8 bytes can be read there (every column at once), else one by one. Only
-    // whether they are blank at first: past a space's glyph-like slots nothing else is asked.
-    ColumnFacts(const std::uint8_t* columns, int width, bool eightReadable)
-        : columns_(columns), width_(width), eight_(eightReadable) {
-        if (eightReadable) {
-            std::memcpy(&w_, columns, 8);
-            if constexpr (std::endian::native == std::endian::big) w_ = __builtin_bswap64(w_);
-            w_ &= ~0ULL >> (8 * (8 - width));
-            return;
-        }
-        for (int x = 0; x < width; ++x) all |= columns[x];
+// The columns are one word, column x in byte x from the low end; read 8 bytes at once where they can be.
+std::uint64_t columnWord(const std::uint8_t* columns, int width, bool eightReadable) {
+    std::uint64_t w = 0;
+    if (eightReadable) {
+        std::memcpy(&w, columns, 8);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        return w & (~0ULL >> (8 * (8 - width)));
     }
-    bool blank() const { return eight_ ? w_ == 0 : all == 0; }
-    // Their union, which tells most slots apart.
-    void unite() {
-        if (eight_) all = foldBytes(w_);
-    }
-    // The rows that differ from the one or two below in some column, which slot() and like() need.
-    void compareRows() {
-        if (eight_) {
-            differ1 = foldBytes(w_ ^ ((w_ >> 1) & 0x7F7F7F7F7F7F7F7FULL));
-            differ2 = foldBytes(w_ ^ ((w_ >> 2) & 0x3F3F3F3F3F3F3F3FULL));
-            return;
-        }
-        for (int x = 0; x < width_; ++x) {
-            const unsigned c = columns_[x];
-            differ1 |= c ^ (c >> 1);
-            differ2 |= c ^ (c >> 2);
-        }
-    }
-    static unsigned foldBytes(std::uint64_t w) {
-        w |= w >> 32;
-        w |= w >> 16;
-        w |= w >> 8;
-        return unsigned(w & 0xFF);
-    }
-    Slot slot() const {
-        if (all == 0) return Slot::blank;
-        if (all != 0xFF) return Slot::good;
-        const int repeats = 7 - inkBits(differ1 & 0x7F) + 6 - inkBits(differ2 & 0x3F);
-        return repeats >= columnRows - 2 ? Slot::good : Slot::bad;
-    }
-    bool like(Slot c) const {
-        if (c != Slot::good) return c == Slot::blank;
-        if ((all & 0x81) != 0x81) return true;
-        return 7 - inkBits(differ1 & 0x7F) >= columnRows / 2;
-    }
-    unsigned all = 0, differ1 = 0, differ2 = 0;
+    for (int x = 0; x < width; ++x) w |= std::uint64_t(columns[x]) << (8 * x);
+    return w;
+}
 
-  private:
-    const std::uint8_t* columns_;
-    int width_;
-    bool eight_;
-    std::uint64_t w_ = 0;
-};
+// The union of the bytes of a word.
+unsigned foldBytes(std::uint64_t w) {
+    w |= w >> 32;
+    w |= w >> 16;
+    w |= w >> 8;
+    return unsigned(w & 0xFF);
+}
+
+// What a slot that is not blank counts against a space's printable glyphs: 1 if bad, 2 if not glyph-like.
+// Without a branch on the pixels, which are as good as random in code.
+constexpr unsigned badMark = 1, unlikeMark = 2;
+
+unsigned columnMarks(std::uint64_t w) {
+    const unsigned all = foldBytes(w);
+    // Rows equal to the one below, and to the one two below, in every column.
+    const int same1 = 7 - inkBits(foldBytes(w ^ ((w >> 1) & 0x7F7F7F7F7F7F7F7FULL)) & 0x7F);
+    const int same2 = 6 - inkBits(foldBytes(w ^ ((w >> 2) & 0x3F3F3F3F3F3F3F3FULL)) & 0x3F);
+    const bool good = (all != 0xFF) | (same1 + same2 >= columnRows - 2);
+    const bool like = good & (((all & 0x81) != 0x81) | (same1 >= columnRows / 2));
+    return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
+}
+
+// The same as classify and glyphLike for a slot of 8 rows that is not blank.
+unsigned eightRowMarks(std::uint64_t w) {
+    const EightRows e{w};
+    const int repeats1 = e.repeats(1);
+    const bool good = (e.blank() > 0) | (repeats1 + e.repeats(2) >= 6);
+    const bool like = good & (((w & 0xFF) == 0) | ((w >> 56) == 0) | (repeats1 >= 4));
+    return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
+}
 
 // Runs of inked rows.
 int pieces(const std::uint8_t* rows, int h) {
@@ -517,50 +504,51 @@ class Stream {
         return shape.columns ? inkedAfterOf<true>(space, shape) : inkedAfterOf<false>(space, shape);
     }
 
-    // One loop for rows and one for columns: this runs for every space, and most spaces are in code.
+    // One loop for rows and one for columns: this runs for every space, and most spaces are in code. The
+    // slots are counted until too many are bad or not glyph-like, and past that only to the next blank.
     template <bool columns> Inked inkedAfterOf(qint64 space, const Shape& shape) const {
-        const int u = shape.units;
-        int bad = 0, unlike = 0, reach = maxInkedAfterSpace;
-        Inked inked{0, false, -1};
+        const int u = shape.units, h = shape.height;
         // The slots whose bytes are here, and the last from which eight bytes can be read.
         const qint64 lastWhole = end() - u, lastEight = end() - 8;
-        for (int j = 1; j <= reach; ++j) {
-            const qint64 s = space + qint64(j) * u;
-            if (s < bufStart || s > lastWhole) {
-                inked.cut = true;
+        if (space + u < bufStart) return {0, false, 0, 0, true};
+        const int lastJ =
+            lastWhole < space ? 0 : int(std::min<qint64>((lastWhole - space) / u, maxUnits * 8));
+        const int lastEightJ = lastEight < space ? 0 : int(std::min<qint64>((lastEight - space) / u, lastJ));
+        auto word = [&](int j) {
+            const std::uint8_t* p = ptr(space + qint64(j) * u);
+            if constexpr (columns) return columnWord(p, u, j <= lastEightJ);
+            else return h == 8 ? eightRows(p) : std::uint64_t(!allZero(p, u));
+        };
+        auto marks = [&](int j, std::uint64_t w) -> unsigned {
+            if constexpr (columns) return columnMarks(w);
+            else {
+                if (h == 8) return eightRowMarks(w);
+                const std::uint8_t* p = ptr(space + qint64(j) * u);
+                const Slot c = classify(p, h);
+                return (c == Slot::bad ? badMark : 0) | (glyphLike(p, h, c) ? 0 : unlikeMark);
+            }
+        };
+        int bad = 0, unlike = 0, reach = maxInkedAfterSpace, glyphLikeSlots = -1, j = 1;
+        for (; j <= std::min(reach, lastJ); ++j) {
+            const std::uint64_t w = word(j);
+            if (w == 0) return {j - 1, true, j - 1, j};
+            const unsigned m = marks(j, w);
+            bad += int(m & badMark);
+            unlike += int(m >> 1);
+            if (bad > maxBadPrintable || unlike > maxUnlikePrintable) {
+                glyphLikeSlots = j - 1;
+                reach = reachOfOrders(j - 1);
+                ++j;
                 break;
             }
-            inked.glyphs = j - 1;
-            inked.looked = j;
-            // A row is blank where no unit has its bit (columns), a glyph where no unit has any: the units'
-            // union tells most glyphs apart without turning columns into rows.
-            Slot c;
-            bool like;
-            if constexpr (columns) {
-                ColumnFacts facts(ptr(s), u, s <= lastEight);
-                if (facts.blank()) return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike, j};
-                inked.glyphs = j;
-                // Past the glyph-like ones, only where the next blank is counts.
-                if (inked.glyphLike >= 0) continue;
-                facts.unite();
-                if (facts.all != 0xFF && (facts.all & 0x81) != 0x81) continue;
-                facts.compareRows();
-                c = facts.slot();
-                like = facts.like(c);
-            } else {
-                if (allZero(ptr(s), u))
-                    return {j - 1, true, inked.glyphLike < 0 ? j - 1 : inked.glyphLike, j};
-                inked.glyphs = j;
-                if (inked.glyphLike >= 0) continue;
-                c = classify(ptr(s), shape.height);
-                like = glyphLike(ptr(s), shape.height, c);
-            }
-            if ((c == Slot::bad && ++bad > maxBadPrintable) || (!like && ++unlike > maxUnlikePrintable)) {
-                inked.glyphLike = j - 1;
-                reach = reachOfOrders(j - 1);
-            }
         }
-        if (inked.glyphLike < 0) inked.glyphLike = inked.glyphs;
+        // Past the glyph-like ones, only where the next blank is counts.
+        for (; j <= std::min(reach, lastJ); ++j)
+            if (word(j) == 0) return {j - 1, true, glyphLikeSlots, j};
+        Inked inked;
+        inked.glyphs = inked.looked = j - 1;
+        inked.glyphLike = glyphLikeSlots < 0 ? j - 1 : glyphLikeSlots;
+        inked.cut = j <= reach;
         return inked;
     }
 
