@@ -79,34 +79,60 @@ struct EightRows {
     std::uint64_t w;
 };
 
-// A slot of h rows is blank, or good when it has a blank row or rows that mostly repeat the one or two
-// above (vertical strokes, shading), else bad: random and compressed bytes are nearly all bad.
-Slot classify(const std::uint8_t* rows, int h) {
+// What classify and glyphLike count in a slot of rows: its blank rows, the rows equal to the one below and
+// to the two below, and whether its top or bottom row is blank.
+struct RowCounts {
+    int blank = 0, repeats1 = 0, repeats2 = 0;
+    bool blankEdge = false;
+};
+
+// The zero bytes of x from byte `from` on, counted.
+inline int zerosFrom(std::uint64_t x, int from) { return flagged(zeroBytes(x) & (~0ULL << (8 * from))); }
+
+RowCounts rowCounts(const std::uint8_t* rows, int h) {
+    RowCounts n;
     if (h == 8) {
         const EightRows e(rows);
-        const int blankRows = e.blank();
-        if (blankRows == 8) return Slot::blank;
-        if (blankRows > 0) return Slot::good;
-        return e.repeats(1) + e.repeats(2) >= 6 ? Slot::good : Slot::bad;
+        return {e.blank(), e.repeats(1), e.repeats(2), (e.w & 0xFF) == 0 || e.w >> 56 == 0};
     }
-    int blankRows = 0;
-    for (int i = 0; i < h; ++i) blankRows += rows[i] == 0;
-    if (blankRows == h) return Slot::blank;
-    if (blankRows > 0) return Slot::good;
-    int repeats = 0;
-    for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
-    for (int i = 0; i + 2 < h; ++i) repeats += rows[i] == rows[i + 2];
-    return repeats >= h - 2 ? Slot::good : Slot::bad;
+    if (h > 10 && h <= 16) {
+        // Two words that overlap, the first eight rows and the last eight; the second counts only the rows,
+        // and the pairs of rows, the first leaves.
+        const std::uint64_t low = eightRows(rows), high = eightRows(rows + h - 8);
+        n.blank = zerosFrom(low, 0) + zerosFrom(high, 16 - h);
+        n.repeats1 =
+            zerosFrom(low ^ eightRows(rows + 1), 0) + zerosFrom(eightRows(rows + h - 9) ^ high, 17 - h);
+        n.repeats2 =
+            zerosFrom(low ^ eightRows(rows + 2), 0) + zerosFrom(eightRows(rows + h - 10) ^ high, 18 - h);
+        n.blankEdge = (low & 0xFF) == 0 || high >> 56 == 0;
+        return n;
+    }
+    for (int i = 0; i < h; ++i) n.blank += rows[i] == 0;
+    for (int i = 0; i + 1 < h; ++i) n.repeats1 += rows[i] == rows[i + 1];
+    for (int i = 0; i + 2 < h; ++i) n.repeats2 += rows[i] == rows[i + 2];
+    n.blankEdge = rows[0] == 0 || rows[h - 1] == 0;
+    return n;
 }
 
+// A slot of h rows is blank, or good when it has a blank row or rows that mostly repeat the one or two
+// above (vertical strokes, shading), else bad: random and compressed bytes are nearly all bad.
+Slot classifyCounts(const RowCounts& n, int h) {
+    if (n.blank == h) return Slot::blank;
+    if (n.blank > 0) return Slot::good;
+    return n.repeats1 + n.repeats2 >= h - 2 ? Slot::good : Slot::bad;
+}
+
+Slot classify(const std::uint8_t* rows, int h) { return classifyCounts(rowCounts(rows, h), h); }
+
 // Most glyphs of a font have a blank top or bottom row, or are strokes that repeat their rows.
+bool glyphLikeCounts(const RowCounts& n, int h, Slot c) {
+    if (c != Slot::good) return c == Slot::blank;
+    return n.blankEdge || n.repeats1 >= h / 2;
+}
+
 bool glyphLike(const std::uint8_t* rows, int h, Slot c) {
     if (c != Slot::good) return c == Slot::blank;
-    if (rows[0] == 0 || rows[h - 1] == 0) return true;
-    if (h == 8) return EightRows(rows).repeats(1) >= 4;
-    int repeats = 0;
-    for (int i = 0; i + 1 < h; ++i) repeats += rows[i] == rows[i + 1];
-    return repeats >= h / 2;
+    return glyphLikeCounts(rowCounts(rows, h), h, c);
 }
 
 // Whether a glyph is drawn as a font's glyphs are: strokes, no pixel of ink touching no other even at a
@@ -523,9 +549,9 @@ class Stream {
             if constexpr (columns) return columnMarks(w);
             else {
                 if (h == 8) return eightRowMarks(w);
-                const std::uint8_t* p = ptr(space + qint64(j) * u);
-                const Slot c = classify(p, h);
-                return (c == Slot::bad ? badMark : 0) | (glyphLike(p, h, c) ? 0 : unlikeMark);
+                const RowCounts n = rowCounts(ptr(space + qint64(j) * u), h);
+                const Slot c = classifyCounts(n, h);
+                return (c == Slot::bad ? badMark : 0) | (glyphLikeCounts(n, h, c) ? 0 : unlikeMark);
             }
         };
         int bad = 0, unlike = 0, reach = maxInkedAfterSpace, glyphLikeSlots = -1, j = 1;
