@@ -171,50 +171,75 @@ bool allZero(const std::uint8_t* bytes, int n) {
     return w == 0;
 }
 
+// What a slot that is not blank counts against a space's printable glyphs: 1 if bad, 2 if not glyph-like;
+// `blankMark` for a blank slot. Without a branch on the pixels, which are as good as random in code.
+constexpr unsigned badMark = 1, unlikeMark = 2, blankMark = 4;
+
 // What classify and glyphLike see in the picture of a glyph of columns, read from the columns themselves:
 // row y of the picture is bit y of every column, so a row is blank where no column has its bit, and two
 // rows are equal where every column has the same bit in both. Turning the picture over changes neither.
-// The columns are one word, column x in byte x from the low end; read 8 bytes at once where they can be.
-std::uint64_t columnWord(const std::uint8_t* columns, int width, bool eightReadable) {
-    std::uint64_t w = 0;
-    if (eightReadable) {
-        std::memcpy(&w, columns, 8);
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-        return w & (~0ULL >> (8 * (8 - width)));
+// Per column byte, by table: the rows that differ from the one below (bits 0 to 6) and from the one two
+// below (bits 7 to 12); the union over the columns says which rows differ in some column.
+constexpr std::array<std::uint16_t, 256> rowsDiffering = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (unsigned c = 0; c < 256; ++c)
+        t[c] = std::uint16_t(((c ^ c >> 1) & 0x7F) | ((c ^ c >> 2) & 0x3F) << 7);
+    return t;
+}();
+
+// For each union of rowsDiffering: bit 0 where the rows equal to the one or two below are enough for a good
+// slot, bit 1 where those equal to the one below are enough for a glyph-like one.
+constexpr std::array<std::uint8_t, 1 << 13> repeatsEnough = [] {
+    std::array<std::uint8_t, 1 << 13> t{};
+    for (unsigned d = 0; d < t.size(); ++d) {
+        const int same1 = 7 - std::popcount(d & 0x7F), same2 = 6 - std::popcount(d >> 7);
+        t[d] = std::uint8_t((same1 + same2 >= columnRows - 2 ? 1 : 0) | (same1 >= columnRows / 2 ? 2 : 0));
     }
-    for (int x = 0; x < width; ++x) w |= std::uint64_t(columns[x]) << (8 * x);
-    return w;
-}
+    return t;
+}();
 
-// The union of the bytes of a word.
-unsigned foldBytes(std::uint64_t w) {
-    w |= w >> 32;
-    w |= w >> 16;
-    w |= w >> 8;
-    return unsigned(w & 0xFF);
-}
-
-// What a slot that is not blank counts against a space's printable glyphs: 1 if bad, 2 if not glyph-like.
-// Without a branch on the pixels, which are as good as random in code.
-constexpr unsigned badMark = 1, unlikeMark = 2;
-
-unsigned columnMarks(std::uint64_t w) {
-    const unsigned all = foldBytes(w);
-    // Rows equal to the one below, and to the one two below, in every column.
-    const int same1 = 7 - inkBits(foldBytes(w ^ ((w >> 1) & 0x7F7F7F7F7F7F7F7FULL)) & 0x7F);
-    const int same2 = 6 - inkBits(foldBytes(w ^ ((w >> 2) & 0x3F3F3F3F3F3F3F3FULL)) & 0x3F);
-    const bool good = (all != 0xFF) | (same1 + same2 >= columnRows - 2);
-    const bool like = good & (((all & 0x81) != 0x81) | (same1 >= columnRows / 2));
+template <int width> unsigned columnMarks(const std::uint8_t* columns) {
+    unsigned all = 0, differ = 0;
+    for (int x = 0; x < width; ++x) {
+        all |= columns[x];
+        differ |= rowsDiffering[columns[x]];
+    }
+    if (all == 0) return blankMark;
+    const unsigned enough = repeatsEnough[differ];
+    const bool good = (all != 0xFF) | (enough & 1);
+    const bool like = good & (((all & 0x81) != 0x81) | (enough >> 1));
     return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
 }
 
-// The same as classify and glyphLike for a slot of 8 rows that is not blank.
-unsigned eightRowMarks(std::uint64_t w) {
-    const EightRows e{w};
+// The same for 8 rows, one word.
+inline unsigned eightRowMarks(const std::uint8_t* rows) {
+    const EightRows e(rows);
+    if (e.w == 0) return blankMark;
     const int repeats1 = e.repeats(1);
     const bool good = (e.blank() > 0) | (repeats1 + e.repeats(2) >= 6);
-    const bool like = good & (((w & 0xFF) == 0) | ((w >> 56) == 0) | (repeats1 >= 4));
+    const bool like = good & (((e.w & 0xFF) == 0) | ((e.w >> 56) == 0) | (repeats1 >= 4));
     return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
+}
+
+// The same for 11 to 16 rows, two words that overlap as in rowCounts.
+inline unsigned tallRowMarks(const std::uint8_t* rows, int h) {
+    const std::uint64_t low = eightRows(rows), high = eightRows(rows + h - 8);
+    if ((low | high) == 0) return blankMark;
+    const int repeats1 =
+        zerosFrom(low ^ eightRows(rows + 1), 0) + zerosFrom(eightRows(rows + h - 9) ^ high, 17 - h);
+    const int repeats2 =
+        zerosFrom(low ^ eightRows(rows + 2), 0) + zerosFrom(eightRows(rows + h - 10) ^ high, 18 - h);
+    const bool good = ((zeroBytes(low) | zeroBytes(high)) != 0) | (repeats1 + repeats2 >= h - 2);
+    const bool like = good & (((low & 0xFF) == 0) | ((high >> 56) == 0) | (repeats1 >= h / 2));
+    return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
+}
+
+// Any other height or width, from classify and glyphLike themselves.
+inline unsigned slotMarks(const std::uint8_t* rows, int h) {
+    const RowCounts n = rowCounts(rows, h);
+    const Slot c = classifyCounts(n, h);
+    if (c == Slot::blank) return blankMark;
+    return (c == Slot::bad ? badMark : 0) | (glyphLikeCounts(n, h, c) ? 0 : unlikeMark);
 }
 
 // Runs of inked rows.
@@ -527,38 +552,38 @@ class Stream {
     };
 
     Inked inkedAfter(qint64 space, const Shape& shape) const {
-        return shape.columns ? inkedAfterOf<true>(space, shape) : inkedAfterOf<false>(space, shape);
+        const int u = shape.units, h = shape.height;
+        if (shape.columns) {
+            if (u == 5)
+                return inkedAfterOf(space, u, [](const std::uint8_t* p) { return columnMarks<5>(p); });
+            if (u == 6)
+                return inkedAfterOf(space, u, [](const std::uint8_t* p) { return columnMarks<6>(p); });
+            std::uint8_t scratch[columnRows];
+            return inkedAfterOf(space, u, [&](const std::uint8_t* p) {
+                columnsToRows(p, u, false, scratch);
+                return slotMarks(scratch, columnRows);
+            });
+        }
+        if (h == 8) return inkedAfterOf(space, u, [](const std::uint8_t* p) { return eightRowMarks(p); });
+        if (h > 10 && h <= 16)
+            return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return tallRowMarks(p, h); });
+        return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return slotMarks(p, h); });
     }
 
-    // One loop for rows and one for columns: this runs for every space, and most spaces are in code. The
-    // slots are counted until too many are bad or not glyph-like, and past that only to the next blank.
-    template <bool columns> Inked inkedAfterOf(qint64 space, const Shape& shape) const {
-        const int u = shape.units, h = shape.height;
-        // The slots whose bytes are here, and the last from which eight bytes can be read.
-        const qint64 lastWhole = end() - u, lastEight = end() - 8;
+    // One loop for each kind of slot: this runs for every space, and most spaces are in code. The slots are
+    // counted until too many are bad or not glyph-like, and past that only to the next blank.
+    template <typename Marks> Inked inkedAfterOf(qint64 space, int u, Marks marks) const {
         if (space + u < bufStart) return {0, false, 0, 0, true};
-        const int lastJ =
-            lastWhole < space ? 0 : int(std::min<qint64>((lastWhole - space) / u, maxUnits * 8));
-        const int lastEightJ = lastEight < space ? 0 : int(std::min<qint64>((lastEight - space) / u, lastJ));
-        auto word = [&](int j) {
-            const std::uint8_t* p = ptr(space + qint64(j) * u);
-            if constexpr (columns) return columnWord(p, u, j <= lastEightJ);
-            else return h == 8 ? eightRows(p) : std::uint64_t(!allZero(p, u));
-        };
-        auto marks = [&](int j, std::uint64_t w) -> unsigned {
-            if constexpr (columns) return columnMarks(w);
-            else {
-                if (h == 8) return eightRowMarks(w);
-                const RowCounts n = rowCounts(ptr(space + qint64(j) * u), h);
-                const Slot c = classifyCounts(n, h);
-                return (c == Slot::bad ? badMark : 0) | (glyphLikeCounts(n, h, c) ? 0 : unlikeMark);
-            }
-        };
+        // The last slot whose bytes are here, if it comes before the last the count may reach.
+        const qint64 room = end() - u - space;
+        const int lastJ = room >= qint64(maxInkedAfterSpace) * u ? maxInkedAfterSpace
+                          : room < 0                             ? 0
+                                                                 : int(room / u);
+        const std::uint8_t* first = ptr(space);
         int bad = 0, unlike = 0, reach = maxInkedAfterSpace, glyphLikeSlots = -1, j = 1;
         for (; j <= std::min(reach, lastJ); ++j) {
-            const std::uint64_t w = word(j);
-            if (w == 0) return {j - 1, true, j - 1, j};
-            const unsigned m = marks(j, w);
+            const unsigned m = marks(first + j * u);
+            if (m == blankMark) return {j - 1, true, j - 1, j};
             bad += int(m & badMark);
             unlike += int(m >> 1);
             if (bad > maxBadPrintable || unlike > maxUnlikePrintable) {
@@ -570,7 +595,7 @@ class Stream {
         }
         // Past the glyph-like ones, only where the next blank is counts.
         for (; j <= std::min(reach, lastJ); ++j)
-            if (word(j) == 0) return {j - 1, true, glyphLikeSlots, j};
+            if (allZero(first + j * u, u)) return {j - 1, true, glyphLikeSlots, j};
         Inked inked;
         inked.glyphs = inked.looked = j - 1;
         inked.glyphLike = glyphLikeSlots < 0 ? j - 1 : glyphLikeSlots;
