@@ -171,9 +171,14 @@ bool allZero(const std::uint8_t* bytes, int n) {
     return w == 0;
 }
 
-// What a slot that is not blank counts against a space's printable glyphs: 1 if bad, 2 if not glyph-like;
-// `blankMark` for a blank slot. Without a branch on the pixels, which are as good as random in code.
-constexpr unsigned badMark = 1, unlikeMark = 2, blankMark = 4;
+// What a slot adds to the count of a space's printable glyphs: `badMark` if it is bad, `unlikeMark` if it is
+// not glyph-like, in fields of their own that reach their top bits (`tooMany`) when one more than allowed
+// is added to `marksAtStart`; `blankMark` for a blank slot. Made without a branch on the pixels, which are
+// as good as random in code, and counted with one test a slot.
+constexpr unsigned unlikeMark = 1, badMark = 1u << 8, blankMark = 1u << 16;
+constexpr unsigned marksAtStart = (15 - maxUnlikePrintable) | (7 - maxBadPrintable) << 8;
+constexpr unsigned tooMany = 16 | 8u << 8 | blankMark;
+static_assert(maxUnlikePrintable < 15 && maxBadPrintable < 7);
 
 // What classify and glyphLike see in the picture of a glyph of columns, read from the columns themselves:
 // row y of the picture is bit y of every column, so a row is blank where no column has its bit, and two
@@ -187,13 +192,16 @@ constexpr std::array<std::uint16_t, 256> rowsDiffering = [] {
     return t;
 }();
 
-// For each union of rowsDiffering: bit 0 where the rows equal to the one or two below are enough for a good
-// slot, bit 1 where those equal to the one below are enough for a glyph-like one.
-constexpr std::array<std::uint8_t, 1 << 13> repeatsEnough = [] {
+// For each union of rowsDiffering, what a slot of such columns counts: in bits 0 and 1 (bad, not glyph-like)
+// when every row has ink in some column, and in bits 2 and 3 when some middle row has none but the top and
+// the bottom row have ink. A slot is good when a row is blank, or when enough rows equal the one or two
+// below; glyph-like when good and its top or bottom row is blank, or enough rows equal the one below.
+constexpr std::array<std::uint8_t, 1 << 13> columnVerdicts = [] {
     std::array<std::uint8_t, 1 << 13> t{};
     for (unsigned d = 0; d < t.size(); ++d) {
         const int same1 = 7 - std::popcount(d & 0x7F), same2 = 6 - std::popcount(d >> 7);
-        t[d] = std::uint8_t((same1 + same2 >= columnRows - 2 ? 1 : 0) | (same1 >= columnRows / 2 ? 2 : 0));
+        const bool good = same1 + same2 >= columnRows - 2, like = same1 >= columnRows / 2;
+        t[d] = std::uint8_t((good ? 0 : 1) | (good && like ? 0 : 2) | (like ? 0 : 8));
     }
     return t;
 }();
@@ -205,10 +213,12 @@ template <int width> unsigned columnMarks(const std::uint8_t* columns) {
         differ |= rowsDiffering[columns[x]];
     }
     if (all == 0) return blankMark;
-    const unsigned enough = repeatsEnough[differ];
-    const bool good = (all != 0xFF) | (enough & 1);
-    const bool like = good & (((all & 0x81) != 0x81) | (enough >> 1));
-    return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
+    // Which of the verdict's pairs applies: none (4) when the top or bottom row is blank.
+    // Worked out by arithmetic: compilers turn the comparisons into branches.
+    const unsigned edges = (all >> 7) & all & 1, full = (all + 1) >> 8;
+    const unsigned pair = 4 - 2 * edges - 2 * full;
+    const unsigned m = columnVerdicts[differ] >> pair;
+    return (m & 1 ? badMark : 0) | (m >> 1 & 1);
 }
 
 // The same for 8 rows, one word.
@@ -218,7 +228,7 @@ inline unsigned eightRowMarks(const std::uint8_t* rows) {
     const int repeats1 = e.repeats(1);
     const bool good = (e.blank() > 0) | (repeats1 + e.repeats(2) >= 6);
     const bool like = good & (((e.w & 0xFF) == 0) | ((e.w >> 56) == 0) | (repeats1 >= 4));
-    return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
+    return unsigned(!good) * badMark + unsigned(!like) * unlikeMark;
 }
 
 // The same for 11 to 16 rows, two words that overlap as in rowCounts.
@@ -231,7 +241,7 @@ inline unsigned tallRowMarks(const std::uint8_t* rows, int h) {
         zerosFrom(low ^ eightRows(rows + 2), 0) + zerosFrom(eightRows(rows + h - 10) ^ high, 18 - h);
     const bool good = ((zeroBytes(low) | zeroBytes(high)) != 0) | (repeats1 + repeats2 >= h - 2);
     const bool like = good & (((low & 0xFF) == 0) | ((high >> 56) == 0) | (repeats1 >= h / 2));
-    return (good ? 0 : badMark) | (like ? 0 : unlikeMark);
+    return unsigned(!good) * badMark + unsigned(!like) * unlikeMark;
 }
 
 // Any other height or width, from classify and glyphLike themselves.
@@ -580,18 +590,17 @@ class Stream {
                           : room < 0                             ? 0
                                                                  : int(room / u);
         const std::uint8_t* first = ptr(space);
-        int bad = 0, unlike = 0, reach = maxInkedAfterSpace, glyphLikeSlots = -1, j = 1;
-        for (; j <= std::min(reach, lastJ); ++j) {
-            const unsigned m = marks(first + j * u);
-            if (m == blankMark) return {j - 1, true, j - 1, j};
-            bad += int(m & badMark);
-            unlike += int(m >> 1);
-            if (bad > maxBadPrintable || unlike > maxUnlikePrintable) {
-                glyphLikeSlots = j - 1;
-                reach = reachOfOrders(j - 1);
-                ++j;
-                break;
-            }
+        unsigned counted = marksAtStart;
+        int reach = maxInkedAfterSpace, glyphLikeSlots = -1, j = 1;
+        for (; j <= lastJ; ++j) {
+            counted += marks(first + j * u);
+            if (counted & tooMany) break;
+        }
+        if (j <= lastJ) {
+            if (counted & blankMark) return {j - 1, true, j - 1, j};
+            glyphLikeSlots = j - 1;
+            reach = reachOfOrders(j - 1);
+            ++j;
         }
         // Past the glyph-like ones, only where the next blank is counts.
         for (; j <= std::min(reach, lastJ); ++j)
