@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -842,6 +843,7 @@ class Stream {
     void addClaim(const Tracker& t) {
         std::vector<Claim>& list = claims_[shapes_[std::size_t(t.shape)].columns ? 1 : 0];
         const Claim c{t.start, t.start + claimedGlyphs * shapes_[std::size_t(t.shape)].units, t.id};
+        ++claimAdds_[shapes_[std::size_t(t.shape)].columns ? 1 : 0];
         list.insert(std::upper_bound(list.begin(), list.end(), c.start,
                                      [](qint64 v, const Claim& x) { return v < x.start; }),
                     c);
@@ -875,8 +877,12 @@ class Stream {
         const Claim& last = lastClaim_[kind];
         if (lastClaimDrops_[kind] == claimDrops_[kind] && last.start <= space && space < last.end)
             return true;
+        // Nor is a space in the gap found last, before the next claim, while no claim was made since.
+        const Gap& gap = lastGap_[kind];
+        if (gap.adds == claimAdds_[kind] && gap.from <= space && space < gap.to) return false;
         const std::vector<Claim>& list = claims_[kind];
-        auto it = list.begin() + std::ptrdiff_t(claimsAfter(list, space, claimCursor_[kind]));
+        const std::size_t after = claimsAfter(list, space, claimCursor_[kind]);
+        auto it = list.begin() + std::ptrdiff_t(after);
         while (it != list.begin()) {
             --it;
             if (it->start + claimReach_[kind] <= space) break;
@@ -886,6 +892,9 @@ class Stream {
                 return true;
             }
         }
+        // No claim that starts before the space reaches it, nor anything after it.
+        lastGap_[kind] = {space, after < list.size() ? list[after].start : std::numeric_limits<qint64>::max(),
+                          claimAdds_[kind]};
         return false;
     }
 
@@ -1260,6 +1269,13 @@ class Stream {
     std::array<std::size_t, 2> claimsDropped_{}; // ... and still in the list
     std::array<Claim, 2> lastClaim_{};           // the claim found last, if none was dropped since
     std::array<std::size_t, 2> claimCursor_{};   // where the search of the list ended last
+    // Spaces from `from` to before `to` that no claim held when `adds` claims had been made.
+    struct Gap {
+        qint64 from = 0, to = 0;
+        std::uint64_t adds = 0;
+    };
+    std::array<Gap, 2> lastGap_{};
+    std::array<std::uint64_t, 2> claimAdds_{};
     std::array<std::uint64_t, 2> lastClaimDrops_{};
     mutable std::vector<std::uint8_t> scratch_;
 };
