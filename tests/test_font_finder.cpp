@@ -417,6 +417,11 @@ void TestFontFinder::countEndsWhereTheFontEnds_data() {
     QTest::newRow("8x8, then machine code") << "Lat15-VGA8" << none << code;
     QTest::newRow("8x14, then machine code") << "Lat15-VGA14" << none << code;
     QTest::newRow("8x16, then random bytes") << "Lat15-VGA16" << none << randomBytes(0x8000, 37);
+    // A font listed but too weak to be taken for one (its lowercase drawn as capitals) still ends the one
+    // before it.
+    const ConsoleFont vga16 = font(QStringLiteral("Lat15-VGA16"));
+    QTest::newRow("8x16, then a weak font, then machine code")
+        << "Lat15-VGA16" << none << lowercaseAsCapitals(vga16) + code;
     // A font's last glyphs may be blank, or unlike letters; the font still holds them.
     QTest::newRow("8x8 ending in blank glyphs, then symbol tables") << "Lat15-VGA8"
                                                                     << "blank" << tables;

@@ -12,13 +12,17 @@ bool sameFont(const FontReading& a, const FontReading& b) {
 }
 
 // A run that goes on into a font that starts after its printable glyphs ends where that one starts; a
-// reading too weak to be taken for a font (another reading of a few of its glyphs) ends none that is one.
+// reading too weak to be taken for a font ends one that is only where that one would end at a usual size:
+// elsewhere it is another reading of a few of its glyphs.
 void endAtStartOf(FontReading& k, const FontReading& other) {
     FontCandidate& c = k.candidate;
-    const qint64 otherStart = other.candidate.offset;
+    const qint64 otherStart = other.candidate.offset, stride = glyphStride(c.layout);
     if (otherStart <= c.offset || otherStart < k.printableEnd) return;
-    if (other.candidate.score < fontScoreThreshold && c.score >= fontScoreThreshold) return;
-    c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / glyphStride(c.layout)));
+    if (other.candidate.score < fontScoreThreshold && c.score >= fontScoreThreshold &&
+        ((otherStart - c.offset) % stride != 0 ||
+         !endsAtUsualSize((otherStart - c.offset) / stride, c.first)))
+        return;
+    c.glyphs = int(std::min<qint64>(c.glyphs, (otherStart - c.offset) / stride));
 }
 
 qint64 endOf(const FontCandidate& c) { return c.offset + qint64(c.glyphs) * glyphStride(c.layout); }

@@ -3,8 +3,20 @@
 // the scan goes, so that time stays linear and memory bounded however many fonts the file holds.
 #include "finder/font_finder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
+
+// The glyph counts most fonts have, counted from code 0 whatever their first code.
+inline constexpr std::array<int, 3> usualFontSizes{128, 256, 512};
+
+// Whether `glyphs` glyphs of a font whose first code is `first` end it at a usual size: where a font that
+// follows it back to back starts.
+inline bool endsAtUsualSize(qint64 glyphs, int first) {
+    return std::any_of(usualFontSizes.begin(), usualFontSizes.end(),
+                       [&](int size) { return glyphs == size - first; });
+}
 
 // One reading of a font: a run in one layout and alignment, with its printable glyphs.
 struct FontReading {

@@ -37,7 +37,7 @@ constexpr int maxUnlikePrintable = 10;
 // glyphs a run forgives odd slots and ends only where seven of eight in a row look like no glyph.
 constexpr int maxBadOfEight = 7;
 constexpr int groupGlyphs = 32;
-constexpr std::array<int, 3> usualSizes{128, 256, 512};
+constexpr std::array<int, 3> usualSizes = usualFontSizes;
 // Past a usual size the run is the font's glyphs only if the inked slots there are drawn as glyphs: strokes
 // without lone pixels, not mostly full rows, or glyphs whose bottom and top rows meet no stroke of the glyphs
 // beside them (dots apart from their letters, as in Arabic). Code and tables read as glyphs are neither.
@@ -967,7 +967,12 @@ class Stream {
             if (t.start >= start || start <= t.tilde || (t.limit >= 0 && t.limit <= start)) continue;
             const int u = shapes_[std::size_t(t.shape)].units;
             const bool sameReading = t.shape == shapeIndex && (start - t.start) % u == 0;
-            if ((!sameReading || t.score >= fontScoreThreshold) && score < fontScoreThreshold) continue;
+            // A reading too weak to be taken for a font ends one that is only where it would end at a usual
+            // size: elsewhere it is another reading of a few of its glyphs.
+            if (score < fontScoreThreshold &&
+                (!sameReading ||
+                 (t.score >= fontScoreThreshold && !endsAtUsualSize((start - t.start) / u, t.first))))
+                continue;
             const qint64 end = t.start + (start - t.start) / u * u;
             if (t.limit < 0 || end < t.limit) t.limit = end;
             if (t.next <= t.limit) continue;
