@@ -89,15 +89,18 @@ inline QByteArray strike(const ConsoleFont& f, int pitch, int first, int count) 
 
 // The font in one of the layouts by the name the finder gives it ("8x8 lsb", "8x16 inverted", "5x7 column",
 // "6x8 column msb"), or in an order ("8x8 screen codes", "8x8 internal order"), or as a strike of some of its
-// glyphs ("8x8 strike 256", "8x8 strike 160 of 128", "8x8 strike 96 of 96 from the space").
+// glyphs ("8x8 strike 256", "8x8 strike 160 of 128", "8x8 strike 96 of 96 from the space", "8x8 strike 256
+// inverted": the padding inverted too).
 inline LaidOutFont laidOut(const ConsoleFont& f, const QString& name) {
     using namespace font_layouts;
     const QRegularExpressionMatch struck =
-        QRegularExpression(QStringLiteral(" strike (\\d+)(?: of (\\d+))?( from the space)?$")).match(name);
+        QRegularExpression(QStringLiteral(" strike (\\d+)(?: of (\\d+))?( from the space)?( inverted)?$"))
+            .match(name);
     if (struck.hasMatch()) {
         const int pitch = struck.captured(1).toInt(), first = struck.capturedLength(3) > 0 ? 0x20 : 0;
         const int count = struck.capturedLength(2) > 0 ? struck.captured(2).toInt() : f.glyphCount - first;
-        return {strike(f, pitch, first, count), count};
+        const QByteArray bytes = strike(f, pitch, first, count);
+        return {struck.capturedLength(4) > 0 ? inverted(bytes) : bytes, count};
     }
     if (name.endsWith(QLatin1String(" lsb"))) return {reversedBits(f.glyphs), f.glyphCount};
     if (name.endsWith(QLatin1String(" inverted"))) return {inverted(f.glyphs), f.glyphCount};

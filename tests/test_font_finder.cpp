@@ -259,6 +259,10 @@ void TestFontFinder::findsEachLayout_data() {
         {"Lat2-Terminus16", "8x16 strike 256", 16, "8x16 strike 256"},
         {"Lat15-VGA8", "8x8 strike 160 of 128", 8, "8x8 strike 160"},
         {"Lat15-VGA8", "8x8 strike 96 of 96 from the space", 8, "8x8 strike 96", false, 0x20},
+        {"Lat15-VGA8", "8x8 strike 256 inverted", 8, "8x8 strike 256 inverted"},
+        {"Lat2-Terminus16", "8x16 strike 160 of 128 inverted", 16, "8x16 strike 160 inverted"},
+        {"Lat15-VGA14", "8x14 strike 96 of 96 from the space inverted", 14, "8x14 strike 96 inverted", false,
+         0x20},
     };
     for (const auto& l : layouts)
         for (const char* kind : {"code", "random", "a library's tables"})
@@ -281,8 +285,11 @@ void TestFontFinder::findsEachLayout() {
     QByteArray bytes = surrounding(kind, offset + laid.bytes.size() + 30000, 37);
     bytes.replace(offset, laid.bytes.size(), laid.bytes);
     Fixture fixture;
-    const auto found = fonts(find(fixture.write(bytes)));
-    QVERIFY2(!found.empty(), qPrintable(describe(find(fixture.write(bytes)))));
+    const QString path = fixture.write(bytes);
+    const auto found = fonts(find(path));
+    QVERIFY2(!found.empty(), qPrintable(describe(find(path))));
+    // Blocks smaller than the font, each of its rows cut somewhere: the same candidates.
+    QCOMPARE(describe(fonts(find(path, std::nullopt, 1021))), describe(found));
     const FontCandidate& c = found.front();
     QVERIFY2(c.offset == offset && layoutName(c.layout) == named && c.first == first,
              qPrintable(describe(found)));

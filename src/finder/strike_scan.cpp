@@ -24,6 +24,9 @@ constexpr int maxPitch = 512;
 // row, the top rows above them. Shorter runs are everywhere in code.
 constexpr int minZeroRun = 16;
 static_assert(minZeroRun >= zeroRunTold, "the row scan tells of every zero run as long");
+// The runs of ones an inverted strike's blank rows leave, as long (an 8x8 font's bottom row leaves no longer
+// ones between its descenders).
+constexpr int minOnesRun = minZeroRun;
 // The pitch is where the rows next to a run repeat one another, as a glyph's rows do: looked at under the
 // run's first columns, a few rows up and down.
 constexpr int probeColumns = 16;
@@ -68,21 +71,24 @@ bool better(const Reading& a, const Reading& b) {
 // Under the first columns of a run, the rows `step` apart from it, from the first of them whose bytes are
 // mostly inked (the glyphs blank in a strike's row have ink a row or three further on, where a table whose
 // records are as long keeps its zeros in the same columns): the bytes of each of probeRows rows that the next
-// repeats and that are not blank; 0 when no row near enough is inked.
-int repeatsAlong(const std::uint8_t* run, qint64 step) {
+// repeats and that are not blank, nor wholly inked in inverted bytes (where the zeros around an inverted
+// strike are a fill of ones that repeats at every distance); 0 when no row near enough is inked.
+template <bool inverted> int repeatsAlong(const std::uint8_t* run, qint64 step) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_cmpeq_epi8(zero, zero);
     for (int first = 1; first <= maxBlankRows + 1; ++first) {
         __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + first * step));
         __m128i blank = _mm_cmpeq_epi8(row, zero);
         const unsigned blanks = unsigned(_mm_movemask_epi8(blank));
         if (inkBits(blanks) + inkBits(blanks >> 8) > probeColumns / 2) continue;
+        if (inverted) blank = _mm_or_si128(blank, _mm_cmpeq_epi8(row, ones));
         __m128i count = zero; // minus the repeats, a byte a column
         for (int k = first + 1; k <= first + probeRows; ++k) {
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + k * step));
             count = _mm_add_epi8(count, _mm_andnot_si128(blank, _mm_cmpeq_epi8(row, next)));
             row = next;
             blank = _mm_cmpeq_epi8(row, zero);
+            if (inverted) blank = _mm_or_si128(blank, _mm_cmpeq_epi8(row, ones));
         }
         const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, count), zero);
         return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
@@ -95,7 +101,7 @@ int repeatsAlong(const std::uint8_t* run, qint64 step) {
         for (int k = first; k < first + probeRows; ++k)
             for (int i = 0; i < probeColumns; ++i) {
                 const std::uint8_t b = run[k * step + i];
-                n += b != 0 && b == run[(k + 1) * step + i];
+                n += b != 0 && (!inverted || b != 0xFF) && b == run[(k + 1) * step + i];
             }
         return n;
     }
@@ -113,16 +119,100 @@ bool ranksBefore(const FontCandidate& a, const FontCandidate& b) {
     return a.score != b.score ? a.score > b.score : a.offset < b.offset;
 }
 
-} // namespace
+// Whether the bytes, inverted when `flip` is 0xFF, keep one edge bit clear and are rows of one or two
+// strokes of two pixels a row or more, as the rows of a font's glyphs nearly all are, where tables of small
+// numbers are not.
+template <std::uint8_t flip> bool likeGlyphRows(const std::uint8_t* bytes, qint64 size) {
+    int inked = 0, left = 0, right = 0, broken = 0, bits = 0;
+    for (qint64 i = 0; i < size; ++i) {
+        const unsigned b = bytes[i] ^ flip;
+        inked += b != 0;
+        left += b >> 7;
+        right += b & 1;
+        broken += inkBits(b & ~(b << 1)) > 2;
+        bits += inkBits(b);
+    }
+    return inked >= 4 && 8 * std::min(left, right) <= inked && 8 * broken <= inked && bits >= 2 * inked;
+}
 
-struct StrikeScan::Impl {
-    explicit Impl(const std::vector<int>& h) {
+// The runs of ones (0xFF) in bytes fed block by block, as the row scan tells of its zero runs: every one of
+// minOnesRun bytes or more. One byte in minOnesRun is looked at, four at a glance, as a run that long holds
+// one of them: machine code, where ones are rare, costs little more than the look.
+class OnesRuns {
+  public:
+    void feed(const std::uint8_t* b, std::size_t n) {
+        constexpr std::uint8_t one = 0xFF;
+        constexpr std::size_t step = minOnesRun;
+        ended_.clear();
+        std::size_t from = 0; // no run starts before this, but the open one
+        if (open_ >= 0) {
+            while (from < n && b[from] == one) ++from;
+            if (from == n) {
+                fed_ += qint64(n);
+                return;
+            }
+            ends(open_, fed_ + qint64(from));
+            open_ = -1;
+        }
+        for (std::size_t at = from + step - 1; at < n;) {
+            if (at + 3 * step < n && std::max(std::max(b[at], b[at + step]),
+                                              std::max(b[at + 2 * step], b[at + 3 * step])) != one) {
+                at += 4 * step;
+                continue;
+            }
+            if (b[at] != one) {
+                at += step;
+                continue;
+            }
+            std::size_t first = at, last = at + 1;
+            while (first > from && b[first - 1] == one) --first;
+            while (last < n && b[last] == one) ++last;
+            if (last == n) {
+                open_ = fed_ + qint64(first);
+                break;
+            }
+            ends(fed_ + qint64(first), fed_ + qint64(last));
+            from = last + 1;
+            at = last + step;
+        }
+        if (open_ < 0) {
+            std::size_t first = n;
+            while (first > from && b[first - 1] == one) --first;
+            if (first < n) open_ = fed_ + qint64(first);
+        }
+        fed_ += qint64(n);
+    }
+
+    void finish() {
+        ended_.clear();
+        if (open_ >= 0) ends(open_, fed_);
+        open_ = -1;
+    }
+
+    const std::vector<std::pair<qint64, qint64>>& ended() const { return ended_; }
+    qint64 open() const { return open_; }
+
+  private:
+    void ends(qint64 from, qint64 to) {
+        if (to - from >= minOnesRun) ended_.push_back({from, to});
+    }
+
+    qint64 fed_ = 0;
+    qint64 open_ = -1;
+    std::vector<std::pair<qint64, qint64>> ended_;
+};
+
+// The strikes whose blank rows are zero runs of the bytes as stored, or of the bytes inverted (ink where a
+// bit is 0): the inverted reader keeps its bytes inverted, and reads them as any strike.
+struct StrikeReader {
+    StrikeReader(const std::vector<int>& h, bool invert) : flip(invert ? 0xFF : 0) {
         for (const int height : h)
             if (height >= 1 && height <= 32) heights.push_back(height);
         for (const int height : heights) maxHeight = std::max(maxHeight, height);
         reach = qint64(maxHeight + 1) * maxPitch + controlGlyphs + edgeBytes;
     }
 
+    std::uint8_t flip;
     std::vector<int> heights;
     int maxHeight = 1;
     qint64 reach = 0; // bytes on either side of a run that a strike through it may take
@@ -154,12 +244,15 @@ struct StrikeScan::Impl {
         const qint64 keepFrom = (openStart >= 0 ? std::min(openStart, last - 8) : last) - reach;
         if (runs.empty() && keepFrom >= end()) {
             buf.assign(bytes + (keepFrom - end()), bytes + size);
+            flipped(0);
             bufStart = keepFrom;
             searched = last;
             runStart = openStart;
             return;
         }
+        const std::size_t had = buf.size();
         buf.insert(buf.end(), bytes, bytes + size);
+        flipped(had);
         searched = end();
         // A run longer than any row is no blank row of a strike, and its start need not be kept.
         runStart = open >= 0 ? std::max(open, searched - maxPitch - 1) : -1;
@@ -171,8 +264,16 @@ struct StrikeScan::Impl {
         for (const auto& [from, to] : ended) runEnds(from, to);
         runStart = -1;
         lookAtRuns(true);
-        std::sort(found.begin(), found.end(), ranksBefore);
+        for (FontCandidate& c : found) c.layout.invert = flip != 0;
         return found;
+    }
+
+    // Through a plain pointer and count, which the compiler makes a loop of whole vectors.
+    void flipped(std::size_t from) {
+        if (flip == 0) return;
+        std::uint8_t* const b = buf.data() + from;
+        const std::size_t n = buf.size() - from;
+        for (std::size_t i = 0; i < n; ++i) b[i] = std::uint8_t(~b[i]);
     }
 
     void runEnds(qint64 from, qint64 to) {
@@ -202,17 +303,8 @@ struct StrikeScan::Impl {
     // are not (the other side may be past the strike's end).
     bool edgesLikeGlyphRows(const ZeroRun& run) const {
         auto glyphRows = [&](qint64 from, qint64 to) {
-            int inked = 0, left = 0, right = 0, broken = 0, bits = 0;
-            for (qint64 p = std::max(from, bufStart); p < std::min(to, end()); ++p) {
-                const unsigned b = at(p);
-                inked += b != 0;
-                left += b >> 7;
-                right += b & 1;
-                broken += inkBits(b & ~(b << 1)) > 2;
-                bits += inkBits(b);
-            }
-            return inked >= 4 && 8 * std::min(left, right) <= inked && 8 * broken <= inked &&
-                   bits >= 2 * inked;
+            const qint64 lo = std::max(from, bufStart), hi = std::min(to, end());
+            return likeGlyphRows<0>(ptr(lo), std::max<qint64>(hi - lo, 0));
         };
         return glyphRows(run.from - edgeBytes, run.from) || glyphRows(run.to, run.to + edgeBytes);
     }
@@ -226,8 +318,10 @@ struct StrikeScan::Impl {
         const int upTo = int(std::min<qint64>(maxPitch, (a - bufStart) / rows));
         for (int p = minPitch; p <= std::max(downTo, upTo); ++p) {
             const std::uint8_t* r = ptr(a);
-            const int repeats =
-                std::max(p <= downTo ? repeatsAlong(r, p) : 0, p <= upTo ? repeatsAlong(r, -qint64(p)) : 0);
+            auto along = [&](qint64 step) {
+                return flip != 0 ? repeatsAlong<true>(r, step) : repeatsAlong<false>(r, step);
+            };
+            const int repeats = std::max(p <= downTo ? along(p) : 0, p <= upTo ? along(-qint64(p)) : 0);
             if (repeats < minRepeats || repeats <= best.back().first) continue;
             best.back() = {repeats, p};
             for (std::size_t i = best.size() - 1; i > 0 && best[i].first > best[i - 1].first; --i)
@@ -466,14 +560,51 @@ struct StrikeScan::Impl {
     }
 };
 
+} // namespace
+
+struct StrikeScan::Impl {
+    explicit Impl(const std::vector<int>& heights) : plain(heights, false), inverted(heights, true) {}
+    StrikeReader plain, inverted;
+    OnesRuns ones; // the zero runs of the inverted bytes
+    qint64 fed = 0;
+    std::vector<std::pair<qint64, qint64>> onesKept;
+
+    // The runs of ones whose bytes on both sides lie in the block and look like no inverted glyph rows
+    // are left out here, where the block is at hand, so that the inverted reader need not keep the block for
+    // them (in machine code that is nearly all): the reader asks the same of the others.
+    void keepOnes(const std::uint8_t* block, std::size_t size) {
+        onesKept.clear();
+        const qint64 blockEnd = fed + qint64(size);
+        for (const auto& run : ones.ended()) {
+            const auto [from, to] = run;
+            const qint64 before = std::max<qint64>(from - edgeBytes, 0);
+            if (before >= fed && to + edgeBytes <= blockEnd &&
+                !likeGlyphRows<0xFF>(block + (before - fed), from - before) &&
+                !likeGlyphRows<0xFF>(block + (to - fed), edgeBytes))
+                continue;
+            onesKept.push_back(run);
+        }
+    }
+};
+
 StrikeScan::StrikeScan(const std::vector<int>& heights) : impl_(std::make_unique<Impl>(heights)) {}
 StrikeScan::~StrikeScan() = default;
 void StrikeScan::feed(const std::uint8_t* bytes, std::size_t size,
                       const std::vector<std::pair<qint64, qint64>>& zeroRuns, qint64 openZeroRun) {
-    impl_->feed(bytes, size, zeroRuns, openZeroRun);
+    Impl& d = *impl_;
+    d.plain.feed(bytes, size, zeroRuns, openZeroRun);
+    d.ones.feed(bytes, size);
+    d.keepOnes(bytes, size);
+    d.inverted.feed(bytes, size, d.onesKept, d.ones.open());
+    d.fed += qint64(size);
 }
 std::vector<FontCandidate> StrikeScan::finish(const std::vector<std::pair<qint64, qint64>>& zeroRuns) {
-    return impl_->finish(zeroRuns);
+    std::vector<FontCandidate> found = impl_->plain.finish(zeroRuns);
+    impl_->ones.finish();
+    const std::vector<FontCandidate> inverted = impl_->inverted.finish(impl_->ones.ended());
+    found.insert(found.end(), inverted.begin(), inverted.end());
+    std::sort(found.begin(), found.end(), ranksBefore);
+    return found;
 }
 
 std::vector<FontCandidate> withStrikes(std::vector<FontCandidate> rows, std::vector<FontCandidate> strikes) {

@@ -1,8 +1,9 @@
 #pragma once
 // The scan for fonts 8 pixels wide stored as a strike: every glyph's first row, one byte a glyph, then every
-// second row, rows P bytes apart. Found from the long zero runs a strike's blank rows leave, its pitch from
-// the rows that repeat at that distance, and scored as the glyphs it holds. Memory stays bounded by what the
-// widest strike needs around a run, whatever the file holds.
+// second row, rows P bytes apart, as stored or inverted. Found from the long runs of zeros (of ones when
+// inverted) a strike's blank rows leave, its pitch from the rows that repeat at that distance, and scored as
+// the glyphs it holds. Memory stays bounded by what the widest strike needs around a run, whatever the file
+// holds.
 #include "finder/font_finder.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class StrikeScan {
     void feed(const std::uint8_t* bytes, std::size_t size,
               const std::vector<std::pair<qint64, qint64>>& zeroRuns, qint64 openZeroRun);
     // Ends the scan, given the zero runs the end of the file ended: the strikes found, best first, each
-    // scoring fontScoreThreshold or more.
+    // scoring fontScoreThreshold or more; an inverted one has layout.invert set.
     std::vector<FontCandidate> finish(const std::vector<std::pair<qint64, qint64>>& zeroRuns);
 
   private:
