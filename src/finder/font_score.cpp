@@ -9,20 +9,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace {
 
+// Set whole by shapeOf: the glyphs keep their shapes without clearing them first.
 struct Shape {
-    int top = -1;     // first inked row, -1 for a blank glyph
-    int bottom = -1;  // last inked row
-    int segments = 0; // runs of consecutive inked rows
-    int inkedRows = 0;
+    int top;      // first inked row, -1 for a blank glyph
+    int bottom;   // last inked row, -1 for a blank glyph
+    int segments; // runs of consecutive inked rows
+    int inkedRows;
 };
 
 // The inked rows of a glyph of `height` rows as a mask, bit i for row i: no branch on the pixels, which are
 // as good as random in data.
 std::uint32_t inkedRowsOf(const std::uint8_t* r, int height) {
+    // Up to 16 rows as two words that may overlap: a row in both has the same bit in both.
+    if (height >= 8 && height <= 16)
+        return inkedRowsOfEight(eightRows(r)) | std::uint32_t(inkedRowsOfEight(eightRows(r + height - 8)))
+                                                    << (height - 8);
     std::uint32_t inked = 0;
     int i = 0;
     for (; i + 8 <= height; i += 8) inked |= std::uint32_t(inkedRowsOfEight(eightRows(r + i))) << i;
@@ -48,20 +54,24 @@ struct FunctionSource {
 
 // Glyphs of columns: a row is inked where some column has its bit, so the mask is the columns' union and
 // the picture is made only for the few traits that look at the pixels.
-struct ColumnSource {
-    const std::uint8_t* space;
-    int width;
-    bool msbTop;
+// The width is fixed for the widths the scan reads (the loop over the columns unrolled), else 0 and `width`.
+template <int fixedWidth> struct ColumnSource {
+    ColumnSource(const std::uint8_t* s, int w, bool top)
+        : space(s), width(fixedWidth > 0 ? fixedWidth : w), msbTop(top) {}
     const std::uint8_t* rows(std::size_t i, int slot) const {
         columnsToRows(space + slot * width, width, msbTop, pictures[i].data());
         return pictures[i].data();
     }
     std::uint32_t inked(std::size_t, int slot) const {
         unsigned all = 0;
-        for (int x = 0; x < width; ++x) all |= space[slot * width + x];
+        const int w = fixedWidth > 0 ? fixedWidth : width;
+        for (int x = 0; x < w; ++x) all |= space[slot * w + x];
         return msbTop ? reversedBits(std::uint8_t(all)) : all;
     }
-    mutable std::array<std::array<std::uint8_t, columnRows>, printableGlyphs> pictures;
+    const std::uint8_t* space;
+    int width;
+    bool msbTop;
+    mutable std::array<std::array<std::uint8_t, columnRows>, printableGlyphs> pictures; // made when asked
 };
 
 // The printable glyphs of an order, each looked at when a trait first asks for it.
@@ -70,47 +80,56 @@ template <typename Source> class Glyphs {
     Glyphs(const Source& source, int height, const GlyphOrder& order)
         : source_(source), height_(height), order_(order) {}
     bool has(char c) const { return order_.slotOf[std::size_t(c - 0x20)] != GlyphOrder::none; }
-    // Each picture is asked for once: the traits look at most glyphs several times.
+    // Each picture is asked for once: the traits look at most glyphs several times. Which ones were asked
+    // for is kept in two bit masks, so that a score, which most often stops after a few traits, does not
+    // clear a table for every glyph first.
     const std::uint8_t* rows(char c) const {
         const std::size_t i = std::size_t(c - 0x20);
-        if (!pictures_[i]) pictures_[i] = source_.rows(i, order_.slotOf[i]);
+        if (!takeFirst(madePictures_, i)) pictures_[i] = source_.rows(i, order_.slotOf[i]);
         return pictures_[i];
     }
     int height() const { return height_; }
     const Shape& shape(char c) const {
         const std::size_t i = std::size_t(c - 0x20);
-        if (!known_[i]) {
-            shapes_[i] = shapeOf(source_.inked(i, order_.slotOf[i]));
-            known_[i] = true;
-        }
+        if (!takeFirst(madeShapes_, i)) shapes_[i] = shapeNow(c);
         return shapes_[i];
+    }
+    // For the glyphs only one pass looks at.
+    Shape shapeNow(char c) const {
+        const std::size_t i = std::size_t(c - 0x20);
+        return shapeOf(source_.inked(i, order_.slotOf[i]));
     }
 
   private:
+    using Made = std::array<std::uint64_t, 2>;
+    // Whether glyph i was made before; it is from now on.
+    static bool takeFirst(Made& made, std::size_t i) {
+        const std::uint64_t bit = 1ULL << (i & 63);
+        const bool was = (made[i >> 6] & bit) != 0;
+        made[i >> 6] |= bit;
+        return was;
+    }
+
     static Shape shapeOf(std::uint32_t inked) {
-        Shape s;
-        if (inked == 0) return s;
-        s.top = std::countr_zero(inked);
-        s.bottom = 31 - std::countl_zero(inked);
-        s.inkedRows = inkBits32(inked);
-        s.segments = inkBits32(inked & ~(inked << 1));
-        return s;
+        if (inked == 0) return {-1, -1, 0, 0};
+        return {std::countr_zero(inked), 31 - std::countl_zero(inked), inkBits32(inked & ~(inked << 1)),
+                inkBits32(inked)};
     }
 
     const Source& source_;
     int height_;
     const GlyphOrder& order_;
-    mutable std::array<Shape, printableGlyphs> shapes_{};
-    mutable std::array<bool, printableGlyphs> known_{};
-    mutable std::array<const std::uint8_t*, printableGlyphs> pictures_{};
+    mutable Made madeShapes_{}, madePictures_{};
+    mutable std::array<Shape, printableGlyphs> shapes_;
+    mutable std::array<const std::uint8_t*, printableGlyphs> pictures_;
 };
 
-// The characters of a set that a font has, kept without a heap: every score asks for three such sets.
+// The characters of a set that an order has, kept without a heap.
 class Present {
   public:
-    template <typename G> Present(const G& g, std::string_view chars) {
+    Present(const GlyphOrder& order, std::string_view chars) {
         for (const char c : chars)
-            if (g.has(c)) chars_[std::size_t(size_++)] = c;
+            if (order.slotOf[std::size_t(c - 0x20)] != GlyphOrder::none) chars_[std::size_t(size_++)] = c;
     }
     operator std::string_view() const { return {chars_.data(), std::size_t(size_)}; }
     const char* begin() const { return chars_.data(); }
@@ -123,17 +142,11 @@ class Present {
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// The most common value of `field` over the glyphs, and the fraction of them that have it.
-template <typename G, typename Field>
-std::pair<int, double> mode(const G& g, std::string_view chars, Field field) {
-    std::array<int, 64> counts{};
-    for (const char c : chars) {
-        const int v = field(g.shape(c));
-        if (v >= 0 && v < int(counts.size())) ++counts[std::size_t(v)];
-    }
-    // Rows are counted from 0 to the glyph's height: the counts past it stay 0.
-    const auto best = std::max_element(counts.begin(), counts.begin() + std::clamp(g.height(), 1, 64));
-    return {int(best - counts.begin()), chars.empty() ? 0.0 : double(*best) / double(chars.size())};
+// The most common of the values counted, the lowest on a tie, and the fraction of the n glyphs that have it.
+// Rows are counted from 0 to the glyph's height: the counts past it stay 0.
+std::pair<int, double> modeOf(const std::array<int, 64>& counts, std::size_t n, int height) {
+    const auto best = std::max_element(counts.begin(), counts.begin() + std::clamp(height, 1, 64));
+    return {int(best - counts.begin()), n == 0 ? 0.0 : double(*best) / double(n)};
 }
 
 template <typename G, typename Test> double fraction(const G& g, std::string_view chars, Test test) {
@@ -147,22 +160,42 @@ constexpr std::string_view uprightChars = "ABCDEFGHIKLMNOPRSTUVWXYZ0123456789";
 constexpr std::string_view xHeightChars = "acemnorsuvwxz";
 constexpr std::string_view descendingChars = "gpqy";
 
+// Characters whose stem stands on their left, and on their right, in nearly every font.
+constexpr std::string_view stemLeftChars = "BDEFLPRbhkp";
+constexpr std::string_view stemRightChars = "Jdq";
+
+// Every set of characters the traits look at, as an order has them: made once for each of glyphOrders().
+struct OrderSets {
+    explicit OrderSets(const GlyphOrder& o)
+        : upright(o, uprightChars), xHeight(o, xHeightChars), descending(o, descendingChars), low(o, ".,_"),
+          high(o, "'\"^`"), twoParts(o, "=:"), stemLeft(o, stemLeftChars), stemRight(o, stemRightChars) {}
+    Present upright, xHeight, descending, low, high, twoParts, stemLeft, stemRight;
+};
+
+const OrderSets* madeSets(const GlyphOrder& order) {
+    const std::vector<GlyphOrder>& orders = glyphOrders();
+    static const std::vector<OrderSets> sets(orders.begin(), orders.end());
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        if (&orders[i] == &order) return &sets[i];
+    return nullptr;
+}
+
 // Small marks: low ones, high ones, and the ones made of two parts.
-template <typename G> double marksInPlace(const G& g, int capTop, int baseline) {
+template <typename G> double marksInPlace(const G& g, const OrderSets& sets, int capTop, int baseline) {
     const int middle = (capTop + baseline) / 2;
     int passed = 0, tests = 0;
     auto check = [&](bool ok) {
         ++tests;
         passed += ok ? 1 : 0;
     };
-    for (const char c : Present(g, ".,_")) check(g.shape(c).top > middle);
-    for (const char c : Present(g, "'\"^`")) {
+    for (const char c : sets.low) check(g.shape(c).top > middle);
+    for (const char c : sets.high) {
         const Shape s = g.shape(c);
         check(s.top >= 0 && s.bottom <= middle);
     }
     const Shape dash = g.shape('-');
     check(dash.top > capTop && dash.bottom < baseline && dash.inkedRows <= std::max(2, g.height() / 6));
-    for (const char c : Present(g, "=:")) check(g.shape(c).segments == 2);
+    for (const char c : sets.twoParts) check(g.shape(c).segments == 2);
     return double(passed) / double(tests);
 }
 
@@ -211,12 +244,25 @@ template <typename G> std::pair<int, int> distinctGlyphs(const G& g) {
 template <typename Source>
 double scoreOf(const Source& source, int height, const GlyphOrder& order, double floor) {
     const Glyphs<Source> g(source, height, order);
-    const Present uprightSet(g, uprightChars), xHeightSet(g, xHeightChars), descendingSet(g, descendingChars);
-    const std::string_view upright = uprightSet, xHeight = xHeightSet, descending = descendingSet;
+    std::optional<OrderSets> ownSets;
+    const OrderSets* made = madeSets(order);
+    const OrderSets& sets = made ? *made : ownSets.emplace(order);
+    const std::string_view upright = sets.upright, xHeight = sets.xHeight, descending = sets.descending;
+    // The capitals and digits in one pass: where they stand and whether they are one stroke high.
+    std::array<int, 64> bottomCounts{}, topCounts{};
+    int oneSegment = 0;
+    for (const char c : upright) {
+        const Shape s = g.shapeNow(c);
+        if (s.bottom >= 0) {
+            ++bottomCounts[std::size_t(s.bottom)];
+            ++topCounts[std::size_t(s.top)];
+        }
+        oneSegment += s.segments == 1 ? 1 : 0;
+    }
     // Plain variables, not structured bindings: the traits' lambdas capture them, which clang before 16
     // (the fuzzing build's compiler here) does not allow for bindings.
-    const std::pair<int, double> bottoms = mode(g, upright, [](const Shape& s) { return s.bottom; });
-    const std::pair<int, double> tops = mode(g, upright, [](const Shape& s) { return s.top; });
+    const std::pair<int, double> bottoms = modeOf(bottomCounts, upright.size(), height);
+    const std::pair<int, double> tops = modeOf(topCounts, upright.size(), height);
     const int baseline = bottoms.first, capTop = tops.first;
     const double onBaseline = bottoms.second, underCapLine = tops.second;
     const int capHeight = baseline - capTop + 1;
@@ -235,8 +281,8 @@ double scoreOf(const Source& source, int height, const GlyphOrder& order, double
         case 0: return most(onBaseline);
         case 1: return most(underCapLine);
         case 2: return clamp01((double(capHeight) / height - 0.3) / 0.2);
-        case 3: return most(fraction(g, upright, [](const Shape& s) { return s.segments == 1; }));
-        case 4: return most(marksInPlace(g, capTop, baseline));
+        case 3: return most(upright.empty() ? 0.0 : double(oneSegment) / double(upright.size()));
+        case 4: return most(marksInPlace(g, sets, capTop, baseline));
         case 5:
             return most(
                 fraction(g, xHeight, [&](const Shape& s) { return s.bottom == baseline && s.top > capTop; }));
@@ -272,7 +318,9 @@ double printableAsciiScore(const GlyphRows& rows, int height, const GlyphOrder& 
 
 double columnsAsciiScore(const std::uint8_t* space, int width, bool msbTop, const GlyphOrder& order,
                          double floor) {
-    return scoreOf(ColumnSource{space, width, msbTop, {}}, columnRows, order, floor);
+    if (width == 5) return scoreOf(ColumnSource<5>(space, width, msbTop), columnRows, order, floor);
+    if (width == 6) return scoreOf(ColumnSource<6>(space, width, msbTop), columnRows, order, floor);
+    return scoreOf(ColumnSource<0>(space, width, msbTop), columnRows, order, floor);
 }
 
 double printableAsciiScore(const std::uint8_t* space, int height) {
@@ -280,10 +328,6 @@ double printableAsciiScore(const std::uint8_t* space, int height) {
 }
 
 namespace {
-
-// Characters whose stem stands on their left, and on their right, in nearly every font.
-constexpr std::string_view stemLeft = "BDEFLPRbhkp";
-constexpr std::string_view stemRight = "Jdq";
 
 // Which side of its own box a glyph's ink leans to: below 0 left, above 0 right, in pixels times the ink.
 // Serifs and bars stand out on both sides; the stem weighs more.
@@ -304,9 +348,12 @@ int lean(const std::uint8_t* rows, int height) {
 bool mirroredGlyphs(const std::uint8_t* space, int height, const GlyphOrder& order) {
     const RowSource rows{space, height};
     const Glyphs<RowSource> g(rows, height, order);
+    std::optional<OrderSets> ownSets;
+    const OrderSets* made = madeSets(order);
+    const OrderSets& sets = made ? *made : ownSets.emplace(order);
     int votes = 0;
-    for (const auto& [chars, side] : {std::pair{stemLeft, 1}, std::pair{stemRight, -1}})
-        for (const char c : Present(g, chars)) {
+    for (const auto& [chars, side] : {std::pair{&sets.stemLeft, 1}, std::pair{&sets.stemRight, -1}})
+        for (const char c : *chars) {
             const int l = lean(g.rows(c), height);
             votes += l < 0 ? side : l > 0 ? -side : 0;
         }
