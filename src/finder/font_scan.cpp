@@ -184,42 +184,40 @@ static_assert(maxUnlikePrintable < 15 && maxBadPrintable < 7);
 // What classify and glyphLike see in the picture of a glyph of columns, read from the columns themselves:
 // row y of the picture is bit y of every column, so a row is blank where no column has its bit, and two
 // rows are equal where every column has the same bit in both. Turning the picture over changes neither.
-// Per column byte, by table: the rows that differ from the one below (bits 0 to 6) and from the one two
-// below (bits 7 to 12); the union over the columns says which rows differ in some column.
-constexpr std::array<std::uint16_t, 256> rowsDiffering = [] {
-    std::array<std::uint16_t, 256> t{};
-    for (unsigned c = 0; c < 256; ++c)
-        t[c] = std::uint16_t(((c ^ c >> 1) & 0x7F) | ((c ^ c >> 2) & 0x3F) << 7);
+// Per column byte, by table: the byte itself (bits 0 to 7), and the rows that differ from the one below
+// (bits 8 to 14) and from the one two below (bits 15 to 20); the union over the columns says which rows
+// have ink in some column and which differ in some column.
+constexpr std::array<std::uint32_t, 256> columnFacts = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (unsigned c = 0; c < 256; ++c) t[c] = c | ((c ^ c >> 1) & 0x7F) << 8 | ((c ^ c >> 2) & 0x3F) << 15;
     return t;
 }();
 
-// For each union of rowsDiffering, what a slot of such columns counts: in bits 0 and 1 (bad, not glyph-like)
-// when every row has ink in some column, and in bits 2 and 3 when some middle row has none but the top and
-// the bottom row have ink. A slot is good when a row is blank, or when enough rows equal the one or two
-// below; glyph-like when good and its top or bottom row is blank, or enough rows equal the one below.
-constexpr std::array<std::uint8_t, 1 << 13> columnVerdicts = [] {
-    std::array<std::uint8_t, 1 << 13> t{};
+// For each union of the rows that differ, what a slot of such columns counts, as marks: in bits 0 and 8
+// when every row has ink in some column, in bit 1 (not glyph-like: such a slot is good) when some middle row
+// has none but the top and the bottom row have ink. A slot is good when a row is blank, or when enough rows
+// equal the one or two below; glyph-like when good and its top or bottom row is blank, or enough rows equal
+// the one below.
+constexpr std::array<std::uint16_t, 1 << 13> columnVerdicts = [] {
+    std::array<std::uint16_t, 1 << 13> t{};
     for (unsigned d = 0; d < t.size(); ++d) {
         const int same1 = 7 - std::popcount(d & 0x7F), same2 = 6 - std::popcount(d >> 7);
         const bool good = same1 + same2 >= columnRows - 2, like = same1 >= columnRows / 2;
-        t[d] = std::uint8_t((good ? 0 : 1) | (good && like ? 0 : 2) | (like ? 0 : 8));
+        t[d] = std::uint16_t((good ? 0 : badMark) | (good && like ? 0 : unlikeMark) | (like ? 0 : 2));
     }
     return t;
 }();
+static_assert(unlikeMark == 1 && badMark == 1u << 8);
 
 template <int width> unsigned columnMarks(const std::uint8_t* columns) {
-    unsigned all = 0, differ = 0;
-    for (int x = 0; x < width; ++x) {
-        all |= columns[x];
-        differ |= rowsDiffering[columns[x]];
-    }
+    std::uint32_t facts = 0;
+    for (int x = 0; x < width; ++x) facts |= columnFacts[columns[x]];
+    const unsigned all = facts & 0xFF;
     if (all == 0) return blankMark;
-    // Which of the verdict's pairs applies: none (4) when the top or bottom row is blank.
-    // Worked out by arithmetic: compilers turn the comparisons into branches.
+    // Which of the verdict's cases applies: none (shift 2) when the top or bottom row is blank. Worked out
+    // by arithmetic: compilers turn the comparisons into branches.
     const unsigned edges = (all >> 7) & all & 1, full = (all + 1) >> 8;
-    const unsigned pair = 4 - 2 * edges - 2 * full;
-    const unsigned m = columnVerdicts[differ] >> pair;
-    return (m & 1 ? badMark : 0) | (m >> 1 & 1);
+    return (unsigned(columnVerdicts[facts >> 8]) >> (2 - edges - full)) & (badMark | unlikeMark);
 }
 
 // The same for 8 rows, one word.
