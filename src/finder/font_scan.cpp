@@ -485,9 +485,29 @@ class Stream {
         if (found_ && to - from >= minTold) found_->push_back({from, to});
     }
 
+    // What the last reading of a space depended on: the bytes from `from` to before `to`, when known.
+    struct ReadRange {
+        bool known = false;
+        qint64 from = 0, to = 0;
+    };
+
+    // A zero run looked at in a kind (rows or columns) that no claim can hold, with the bytes that its
+    // spaces and the runs after it (which may pass a space over) were read from.
+    struct RunMemo {
+        int kind = -1;
+        qint64 length = 0;
+        qint64 from = 0; // where the bytes begin, from the run's end
+        std::vector<std::uint8_t> bytes;
+    };
+    struct RunLook {
+        RunMemo* memo = nullptr; // where the run is kept, if it may be
+        bool found = false;      // a font was found at one of its spaces, or a reading depended on more
+        qint64 lo = 0, hi = 0;   // the bytes read
+    };
+    static constexpr std::size_t runsKept = 64;
+
     // Looks at the zero runs the search has passed far enough to know the zero runs after them.
     void lookAtZeroRuns(bool atEnd) {
-        const int within = minInkedAfterSpace();
         while (zeroRunsHead_ < zeroRuns.size() &&
                (atEnd || zeroRuns[zeroRunsHead_].second + lookahead <= next)) {
             const auto [from, to] = zeroRuns[zeroRunsHead_];
@@ -509,37 +529,89 @@ class Stream {
                 if (claimedThrough(std::max(from, to - 2 * widest + 1), to - narrowest_[kind], kind == 0))
                     claimedKinds |= 1u << kind;
             }
-            for (unsigned left = fits; left != 0; left &= left - 1) {
-                const std::size_t i = std::size_t(std::countr_zero(left));
-                const int u = shapes_[i].units;
-                if (claimedKinds & (1u << (shapes_[i].columns ? 1 : 0))) continue;
-                if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
-                // Only the first later run that holds a glyph's bytes can block, and only one near enough.
-                const qint64 reach = to + qint64(within + 1) * u;
-                auto blocker = zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_ + 1);
-                while (blocker != zeroRuns.end() && blocker->first <= reach &&
-                       blocker->second - blocker->first < u)
-                    ++blocker;
-                const bool near = blocker != zeroRuns.end() && blocker->first <= reach;
-                // The glyphs after a space are never blank: a space is passed over where the blocker holds
-                // a blank slot among the `within` after it. `ahead` is from the space to the first slot that
-                // starts in the blocker, a whole number of glyphs; one glyph more each time the space moves
-                // back past the blocker's alignment.
-                qint64 ahead = near ? (blocker->first - (to - u) + u - 1) / u * u : 0;
-                for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
-                    const qint64 space = to - u - k;
-                    if (near && blocker->first - space > ahead) ahead += u;
-                    const bool blankAfter =
-                        near && space + ahead + u <= blocker->second && ahead <= qint64(within) * u;
-                    if (!blankAfter) spaceCandidate(space, int(i));
-                }
-            }
+            // A run whose bytes, and the bytes its spaces were read from, are those of a run that found no
+            // font in a kind no claim can hold finds none again (the copies of a font in a disk image). Only
+            // while spaces are read again: code and data seldom repeat a run, and pay nothing for it.
+            if (readsHot_ > 0 && (claims_[0].empty() || claims_[1].empty()))
+                lookAtRunOnce(from, to, fits, claimedKinds);
+            else lookAtShapes<false>(from, to, fits, claimedKinds, nullptr);
             ++zeroRunsHead_;
         }
         // The runs looked at are let go of once they are half the list.
         if (zeroRunsHead_ * 2 > zeroRuns.size()) {
             zeroRuns.erase(zeroRuns.begin(), zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_));
             zeroRunsHead_ = 0;
+        }
+    }
+
+    void lookAtRunOnce(qint64 from, qint64 to, unsigned fits, unsigned claimedKinds) {
+        std::array<RunLook, 2> looks;
+        const std::uint64_t trackersBefore = trackerCount;
+        for (unsigned kind = 0; kind < 2; ++kind) {
+            if ((fits & shapesOfKind_[kind]) == 0 || (claimedKinds & (1u << kind))) continue;
+            RunLook& look = looks[kind];
+            look.lo = from - 1;
+            look.hi = to + 1;
+            if (!claims_[kind == 0 ? 1 : 0].empty()) continue;
+            const std::size_t at = memoPlace(kind, from, to);
+            if (sameRun(runMemo_[at], kind, from, to) || sameRun(runMemo_[at + 1], kind, from, to)) {
+                claimedKinds |= 1u << kind;
+                runsHot_ = hotLooks;
+                continue;
+            }
+            // Where no run was found again of late, only one in 16 is kept.
+            if (runsHot_ > 0) --runsHot_;
+            else if ((++runsCold_ & 15) != 0) continue;
+            look.memo = &runMemo_[at + (runMemo_[at].kind < 0 ? 0 : runsTurn_[at / 2])];
+            runsTurn_[at / 2] ^= 1;
+        }
+        lookAtShapes<true>(from, to, fits, claimedKinds, looks.data());
+        // A font found at the run may claim spaces of the other kind after it: then what that kind found
+        // depended on more than its bytes.
+        if (trackerCount != trackersBefore) return;
+        for (unsigned kind = 0; kind < 2; ++kind)
+            if (looks[kind].memo && !looks[kind].found)
+                keepRun(*looks[kind].memo, kind, from, to, looks[kind]);
+    }
+
+    // The spaces of the run in every shape it fits that no claim holds; with `remember`, what each kind's
+    // spaces were read from goes into `looks`.
+    template <bool remember>
+    void lookAtShapes(qint64 from, qint64 to, unsigned fits, unsigned claimedKinds, RunLook* looks) {
+        const int within = minInkedAfterSpace();
+        for (unsigned left = fits; left != 0; left &= left - 1) {
+            const std::size_t i = std::size_t(std::countr_zero(left));
+            const int u = shapes_[i].units;
+            const unsigned kind = shapes_[i].columns ? 1 : 0;
+            if (claimedKinds & (1u << kind)) continue;
+            if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
+            // Only the first later run that holds a glyph's bytes can block, and only one near enough.
+            const qint64 reach = to + qint64(within + 1) * u;
+            if constexpr (remember) looks[kind].hi = std::max(looks[kind].hi, reach + u);
+            auto blocker = zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_ + 1);
+            while (blocker != zeroRuns.end() && blocker->first <= reach &&
+                   blocker->second - blocker->first < u)
+                ++blocker;
+            const bool near = blocker != zeroRuns.end() && blocker->first <= reach;
+            // The glyphs after a space are never blank: a space is passed over where the blocker holds a
+            // blank slot among the `within` after it. `ahead` is from the space to the first slot that starts
+            // in the blocker, a whole number of glyphs; one glyph more each time the space moves back past
+            // the blocker's alignment.
+            qint64 ahead = near ? (blocker->first - (to - u) + u - 1) / u * u : 0;
+            for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
+                const qint64 space = to - u - k;
+                if (near && blocker->first - space > ahead) ahead += u;
+                const bool blankAfter =
+                    near && space + ahead + u <= blocker->second && ahead <= qint64(within) * u;
+                if (blankAfter) continue;
+                spaceCandidate(space, int(i));
+                if constexpr (remember) {
+                    RunLook& look = looks[kind];
+                    look.found = look.found || !read_.known;
+                    look.lo = std::min(look.lo, read_.from);
+                    look.hi = std::max(look.hi, read_.to);
+                }
+            }
         }
     }
 
@@ -781,6 +853,7 @@ class Stream {
         const Shape& shape = shapes_[std::size_t(shapeIndex)];
         const auto [low, high] = slotsRead();
         const qint64 from = space + qint64(low) * shape.units, to = space + qint64(high) * shape.units;
+        read_ = {false, space, space};
         if (from < bufStart || to > end()) return readSpace(space, shape);
         // Where nothing was read twice of late (code, data), only one space in 16 looks in the table; one
         // found there makes every space look for a while.
@@ -793,6 +866,7 @@ class Stream {
                 if (kept.shape == shapeIndex &&
                     std::memcmp(kept.bytes.data(), ptr(space + kept.from), kept.bytes.size()) == 0) {
                     readsHot_ = hotLooks;
+                    read_ = {true, space + kept.from, space + kept.from + qint64(kept.bytes.size())};
                     return kept.read;
                 }
             }
@@ -800,6 +874,9 @@ class Stream {
         }
         ReadFrom readFrom;
         const std::optional<SpaceReading> read = readSpace(space, shape, &readFrom);
+        if (readFrom.scored) read_ = {true, from, to};
+        else if (!readFrom.cut)
+            read_ = {true, space + shape.units, space + qint64(readFrom.looked + 1) * shape.units};
         // A space turned down is kept where it looked, so that a stream cold of late (the inverted bytes of
         // copies of a font) finds it again when a space of its bytes next looks.
         const bool keepRefused = look && !readFrom.cut && readFrom.looked >= keptLooked;
@@ -814,6 +891,32 @@ class Stream {
             kept.read = read;
         }
         return read;
+    }
+
+    std::size_t memoPlace(unsigned kind, qint64 from, qint64 to) const {
+        std::uint64_t key = (std::uint64_t(to - from) << 1 | kind) * 0x9E3779B97F4A7C15ULL;
+        if (to + 16 <= end())
+            for (int i = 0; i < 2; ++i) {
+                std::uint64_t w;
+                std::memcpy(&w, ptr(to + 8 * i), 8);
+                key = (key ^ w) * 0xFF51AFD7ED558CCDULL;
+            }
+        key ^= key >> 29;
+        return std::size_t(key % (runsKept / 2)) * 2;
+    }
+
+    bool sameRun(const RunMemo& m, unsigned kind, qint64 from, qint64 to) const {
+        const qint64 lo = to + m.from, hi = lo + qint64(m.bytes.size());
+        return m.kind == int(kind) && m.length == to - from && lo >= bufStart && hi <= end() &&
+               std::memcmp(m.bytes.data(), ptr(lo), m.bytes.size()) == 0;
+    }
+
+    void keepRun(RunMemo& m, unsigned kind, qint64 from, qint64 to, const RunLook& look) {
+        if (look.lo < bufStart || look.hi > end()) return;
+        m.kind = int(kind);
+        m.length = to - from;
+        m.from = look.lo - to;
+        m.bytes.assign(ptr(look.lo), ptr(look.hi));
     }
 
     // The first of a reading's two places in the table, by the bytes at its space. Two places a key, so
@@ -1263,6 +1366,11 @@ class Stream {
     std::uint64_t trackerCount = 0;
     std::array<Followed, followedKept> followed_;
     std::array<ReadBefore, readsKept> readsBefore_;
+    ReadRange read_;                                    // of the last space read
+    std::array<RunMemo, runsKept> runMemo_;             // two places a key, as the readings
+    std::array<std::uint8_t, runsKept / 2> runsTurn_{}; // which of a key's two places is replaced next
+    int runsHot_ = 0;                                   // runs left to keep since one was found again
+    unsigned runsCold_ = 0;
     std::array<std::uint8_t, readsKept / 2> readsTurn_{}; // which of a key's two places is replaced next
     int readsHot_ = 0;                                    // looks left since one found a reading
     unsigned readsCold_ = 0;
