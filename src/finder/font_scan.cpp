@@ -587,7 +587,6 @@ class Stream {
             if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
             // Only the first later run that holds a glyph's bytes can block, and only one near enough.
             const qint64 reach = to + qint64(within + 1) * u;
-            if constexpr (remember) looks[kind].hi = std::max(looks[kind].hi, reach + u);
             auto blocker = zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_ + 1);
             while (blocker != zeroRuns.end() && blocker->first <= reach &&
                    blocker->second - blocker->first < u)
@@ -603,7 +602,11 @@ class Stream {
                 if (near && blocker->first - space > ahead) ahead += u;
                 const bool blankAfter =
                     near && space + ahead + u <= blocker->second && ahead <= qint64(within) * u;
-                if (blankAfter) continue;
+                if (blankAfter) {
+                    // Passed over for the blank slot it leads to: those bytes are what it depends on.
+                    if constexpr (remember) looks[kind].hi = std::max(looks[kind].hi, space + ahead + u);
+                    continue;
+                }
                 spaceCandidate(space, int(i));
                 if constexpr (remember) {
                     RunLook& look = looks[kind];
