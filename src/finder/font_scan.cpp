@@ -225,9 +225,10 @@ inline unsigned eightRowMarks(const std::uint8_t* rows) {
     const EightRows e(rows);
     if (e.w == 0) return blankMark;
     const int repeats1 = e.repeats(1);
-    const bool good = (e.blank() > 0) | (repeats1 + e.repeats(2) >= 6);
-    const bool like = good & (((e.w & 0xFF) == 0) | ((e.w >> 56) == 0) | (repeats1 >= 4));
-    return unsigned(!good) * badMark + unsigned(!like) * unlikeMark;
+    const unsigned good = unsigned(e.blank() > 0) | unsigned(repeats1 + e.repeats(2) >= 6);
+    const unsigned like =
+        good & (unsigned((e.w & 0xFF) == 0) | unsigned((e.w >> 56) == 0) | unsigned(repeats1 >= 4));
+    return (good ^ 1) * badMark + (like ^ 1) * unlikeMark;
 }
 
 // The same for 11 to 16 rows, two words that overlap as in rowCounts.
@@ -238,10 +239,30 @@ inline unsigned tallRowMarks(const std::uint8_t* rows, int h) {
         zerosFrom(low ^ eightRows(rows + 1), 0) + zerosFrom(eightRows(rows + h - 9) ^ high, 17 - h);
     const int repeats2 =
         zerosFrom(low ^ eightRows(rows + 2), 0) + zerosFrom(eightRows(rows + h - 10) ^ high, 18 - h);
-    const bool good = ((zeroBytes(low) | zeroBytes(high)) != 0) | (repeats1 + repeats2 >= h - 2);
-    const bool like = good & (((low & 0xFF) == 0) | ((high >> 56) == 0) | (repeats1 >= h / 2));
-    return unsigned(!good) * badMark + unsigned(!like) * unlikeMark;
+    const unsigned good =
+        unsigned((zeroBytes(low) | zeroBytes(high)) != 0) | unsigned(repeats1 + repeats2 >= h - 2);
+    const unsigned like =
+        good & (unsigned((low & 0xFF) == 0) | unsigned((high >> 56) == 0) | unsigned(repeats1 >= h / 2));
+    return (good ^ 1) * badMark + (like ^ 1) * unlikeMark;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same for 11 to 16 rows as one vector, where 16 bytes can be read from the slot on: each row compared
+// with the one and the two below at once.
+inline unsigned tallRowMarks16(const std::uint8_t* rows, int h) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows));
+    const unsigned valid = (1u << h) - 1;
+    const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & valid;
+    if (zeros == valid) return blankMark;
+    const unsigned same1 = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_srli_si128(v, 1)))) & valid >> 1;
+    const unsigned same2 = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_srli_si128(v, 2)))) & valid >> 2;
+    const int repeats1 = inkBits(same1) + inkBits(same1 >> 8),
+              repeats2 = inkBits(same2) + inkBits(same2 >> 8);
+    const unsigned good = unsigned(zeros != 0) | unsigned(repeats1 + repeats2 >= h - 2);
+    const unsigned like = good & ((zeros & 1) | (zeros >> (h - 1) & 1) | unsigned(repeats1 >= h / 2));
+    return (good ^ 1) * badMark + (like ^ 1) * unlikeMark;
+}
+#endif
 
 // Any other height or width, from classify and glyphLike themselves.
 inline unsigned slotMarks(const std::uint8_t* rows, int h) {
@@ -649,8 +670,14 @@ class Stream {
             });
         }
         if (h == 8) return inkedAfterOf(space, u, [](const std::uint8_t* p) { return eightRowMarks(p); });
-        if (h > 10 && h <= 16)
+        if (h > 10 && h <= 16) {
+#if defined(__x86_64__) && defined(__GNUC__)
+            // Every slot the count may reach has 16 bytes from its start on here.
+            if (end() - space >= qint64(maxInkedAfterSpace) * u + 16)
+                return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return tallRowMarks16(p, h); });
+#endif
             return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return tallRowMarks(p, h); });
+        }
         return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return slotMarks(p, h); });
     }
 
