@@ -174,6 +174,8 @@ class TestFontFinder : public QObject {
     void fontsBackToBack();
     void countEndsWhereTheFontEnds_data();
     void countEndsWhereTheFontEnds();
+    void fontAfterCopiesOfANearMiss_data();
+    void fontAfterCopiesOfANearMiss();
     void extraHeight_data();
     void extraHeight();
     void scoreOfAFont_data();
@@ -460,6 +462,39 @@ void TestFontFinder::countEndsWhereTheFontEnds() {
     QVERIFY2(found.size() == 1, qPrintable(describe(found)));
     QCOMPARE(found.front().offset, offset);
     QCOMPARE(found.front().glyphs, f.glyphCount);
+}
+
+// Many copies of a font that is no font by one glyph far from its space (a disk image of near misses), then
+// the font itself: the scan remembers the zero runs the copies read as no font, and must not take the
+// font's runs, which are byte for byte the same up to that glyph, for theirs.
+void TestFontFinder::fontAfterCopiesOfANearMiss_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<QByteArray>("glyph");
+    QTest::newRow("8x8, '~' blank") << "Lat15-VGA8" << int('~') << QByteArray(8, '\0');
+    QTest::newRow("8x16, 'A' blank") << "Lat15-VGA16" << int('A') << QByteArray(16, '\0');
+    QTest::newRow("8x8, 'z' the same as 'y'") << "Lat15-VGA8" << int('z') << QByteArray();
+}
+
+void TestFontFinder::fontAfterCopiesOfANearMiss() {
+    QFETCH(QString, fontName);
+    QFETCH(int, changed);
+    QFETCH(QByteArray, glyph);
+    const ConsoleFont f = font(fontName);
+    QByteArray nearMiss = f.glyphs;
+    nearMiss.replace(qsizetype(changed) * f.height, f.height, glyph.isEmpty() ? f.glyph(changed - 1) : glyph);
+    QByteArray bytes = codeLikeBytes(5003, 41);
+    for (int i = 0; i < 40; ++i) bytes += nearMiss;
+    const qint64 offset = bytes.size();
+    bytes += f.glyphs + codeLikeBytes(5000, 43);
+    Fixture fixture;
+    const auto found = fonts(find(fixture.write(bytes)));
+    const auto it = std::find_if(found.begin(), found.end(), [&](const FontCandidate& c) {
+        return c.offset == offset && c.score >= fontScoreThreshold;
+    });
+    QVERIFY2(it != found.end(), qPrintable(describe(found)));
+    QCOMPARE(it->layout.height, f.height);
+    QCOMPARE(it->glyphs, f.glyphCount);
 }
 
 void TestFontFinder::extraHeight_data() {
