@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -24,7 +24,7 @@ struct Shape {
 
 // The inked rows of a glyph of `height` rows as a mask, bit i for row i: no branch on the pixels, which are
 // as good as random in data.
-std::uint32_t inkedRowsOf(const std::uint8_t* r, int height) {
+inline std::uint32_t inkedRowsOf(const std::uint8_t* r, int height) {
     // Up to 16 rows as two words that may overlap: a row in both has the same bit in both.
     if (height >= 8 && height <= 16)
         return inkedRowsOfEight(eightRows(r)) | std::uint32_t(inkedRowsOfEight(eightRows(r + height - 8)))
@@ -244,9 +244,10 @@ template <typename G> std::pair<int, int> distinctGlyphs(const G& g) {
 template <typename Source>
 double scoreOf(const Source& source, int height, const GlyphOrder& order, double floor) {
     const Glyphs<Source> g(source, height, order);
-    std::optional<OrderSets> ownSets;
+    std::unique_ptr<OrderSets> ownSets; // for an order glyphOrders() does not hold
     const OrderSets* made = madeSets(order);
-    const OrderSets& sets = made ? *made : ownSets.emplace(order);
+    if (!made) made = (ownSets = std::make_unique<OrderSets>(order)).get();
+    const OrderSets& sets = *made;
     const std::string_view upright = sets.upright, xHeight = sets.xHeight, descending = sets.descending;
     // The capitals and digits in one pass: where they stand and whether they are one stroke high.
     std::array<int, 64> bottomCounts{}, topCounts{};
@@ -348,9 +349,10 @@ int lean(const std::uint8_t* rows, int height) {
 bool mirroredGlyphs(const std::uint8_t* space, int height, const GlyphOrder& order) {
     const RowSource rows{space, height};
     const Glyphs<RowSource> g(rows, height, order);
-    std::optional<OrderSets> ownSets;
+    std::unique_ptr<OrderSets> ownSets; // for an order glyphOrders() does not hold
     const OrderSets* made = madeSets(order);
-    const OrderSets& sets = made ? *made : ownSets.emplace(order);
+    if (!made) made = (ownSets = std::make_unique<OrderSets>(order)).get();
+    const OrderSets& sets = *made;
     int votes = 0;
     for (const auto& [chars, side] : {std::pair{&sets.stemLeft, 1}, std::pair{&sets.stemRight, -1}})
         for (const char c : *chars) {
