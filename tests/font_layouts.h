@@ -90,7 +90,7 @@ inline QByteArray strike(const ConsoleFont& f, int pitch, int first, int count) 
 // The font in one of the layouts by the name the finder gives it ("8x8 lsb", "8x16 inverted", "5x7 column",
 // "6x8 column msb"), or in an order ("8x8 screen codes", "8x8 internal order"), or as a strike of some of its
 // glyphs ("8x8 strike 256", "8x8 strike 160 of 128", "8x8 strike 96 of 96 from the space", "8x8 strike 256
-// inverted": the padding inverted too).
+// inverted": the padding inverted too), in an order or not ("8x8 screen codes strike 160 of 128").
 inline LaidOutFont laidOut(const ConsoleFont& f, const QString& name) {
     using namespace font_layouts;
     const QRegularExpressionMatch struck =
@@ -98,8 +98,14 @@ inline LaidOutFont laidOut(const ConsoleFont& f, const QString& name) {
             .match(name);
     if (struck.hasMatch()) {
         const int pitch = struck.captured(1).toInt(), first = struck.capturedLength(3) > 0 ? 0x20 : 0;
-        const int count = struck.capturedLength(2) > 0 ? struck.captured(2).toInt() : f.glyphCount - first;
-        const QByteArray bytes = strike(f, pitch, first, count);
+        ConsoleFont ordered = f;
+        if (name.contains(QLatin1String("screen codes")))
+            ordered.glyphs = screenCodes(f), ordered.glyphCount = 256;
+        if (name.contains(QLatin1String("internal order")))
+            ordered.glyphs = internalOrder(f), ordered.glyphCount = 128;
+        const int count =
+            struck.capturedLength(2) > 0 ? struck.captured(2).toInt() : ordered.glyphCount - first;
+        const QByteArray bytes = strike(ordered, pitch, first, count);
         return {struck.capturedLength(4) > 0 ? inverted(bytes) : bytes, count};
     }
     if (name.endsWith(QLatin1String(" lsb"))) return {reversedBits(f.glyphs), f.glyphCount};

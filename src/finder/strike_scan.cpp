@@ -45,7 +45,23 @@ constexpr double closeScores = 0.05;
 // font.
 constexpr int minRepeatedRows = 12;
 constexpr int controlGlyphs = 0x20;
-constexpr int inkedAfterSpace = printableGlyphs - 1;
+// Whether a space followed by so many glyphs that are not blank may be the space of the order: as many or
+// more, or just as many when the order has a blank glyph after them.
+bool spaceFits(const GlyphOrder& order, qint64 inked) {
+    return order.blankAfterInked ? inked == order.inkedAfterSpace : inked >= order.inkedAfterSpace;
+}
+
+// The fewest glyphs after the space of any order: fewer are passed over at once.
+const int fewestInkedAfterSpace = [] {
+    int fewest = printableGlyphs;
+    for (const GlyphOrder& order : glyphOrders()) fewest = std::min(fewest, order.inkedAfterSpace);
+    return fewest;
+}();
+
+bool spaceOfAnOrder(qint64 inked) {
+    return std::any_of(glyphOrders().begin(), glyphOrders().end(),
+                       [&](const GlyphOrder& order) { return spaceFits(order, inked); });
+}
 constexpr std::array<int, 3> usualSizes{128, 256, 512};
 
 struct ZeroRun {
@@ -397,9 +413,10 @@ struct StrikeReader {
                 // Each blank column with no blank one among the 94 after it.
                 qint64 previous = -1;
                 auto space = [&](qint64 x) {
-                    if (previous >= 0 && x - previous > inkedAfterSpace) {
+                    if (previous >= 0 && x - previous > fewestInkedAfterSpace &&
+                        spaceOfAnOrder(x - previous - 1)) {
                         const std::optional<Reading> r =
-                            readAt(first + previous - qint64(row) * pitch, h, pitch);
+                            readAt(first + previous - qint64(row) * pitch, h, pitch, int(x - previous - 1));
                         if (r && (!best || better(*r, *best))) best = r;
                     }
                     previous = x;
@@ -417,38 +434,58 @@ struct StrikeReader {
 
     // The strike of this height and pitch whose space's top row is at `space`, if its printable glyphs
     // score.
-    std::optional<Reading> readAt(qint64 space, int h, int pitch) {
+    std::optional<Reading> readAt(qint64 space, int h, int pitch, int inked) {
         const qint64 rows = qint64(h - 1) * pitch;
         if (!has(space, rows + printableGlyphs)) return std::nullopt;
         if (!marksLikeAFont(space, h, pitch) || rowContinues(space - pitch, space) ||
             rowContinues(space + rows + pitch, space + rows))
             return std::nullopt;
+        std::optional<Reading> best;
+        for (const GlyphOrder& order : glyphOrders()) {
+            if (!spaceFits(order, inked) || !has(space + order.firstSlot, rows + 1) ||
+                !has(space + order.lastSlot, rows + 1))
+                continue;
+            const std::optional<Reading> r = readInOrder(space, h, pitch, order);
+            if (r && (!best || better(*r, *best))) best = r;
+        }
+        return best;
+    }
+
+    // The strike read with its printable characters in that order from the space.
+    std::optional<Reading> readInOrder(qint64 space, int h, int pitch, const GlyphOrder& order) {
+        const qint64 rows = qint64(h - 1) * pitch;
         // The glyphs' pictures, each made when the score first asks for it: most readings fail on the first
         // traits, which look at a third of the glyphs.
-        pictures.resize(std::size_t(printableGlyphs) * std::size_t(h));
-        made.assign(printableGlyphs, false);
+        const int span = order.lastSlot - order.firstSlot + 1;
+        pictures.resize(std::size_t(span) * std::size_t(h));
+        made.assign(std::size_t(span), false);
         const GlyphRows glyph = [&](int slot) {
-            std::uint8_t* picture = pictures.data() + std::size_t(slot) * std::size_t(h);
-            if (!made[std::size_t(slot)]) {
+            const std::size_t i = std::size_t(slot - order.firstSlot);
+            std::uint8_t* picture = pictures.data() + i * std::size_t(h);
+            if (!made[i]) {
                 for (int y = 0; y < h; ++y) picture[y] = at(space + slot + qint64(y) * pitch);
-                made[std::size_t(slot)] = true;
+                made[i] = true;
             }
             return static_cast<const std::uint8_t*>(picture);
         };
-        const GlyphOrder& ascii = glyphOrders().front();
-        const double score = printableAsciiScore(glyph, h, ascii, strikeScore);
+        const double score = printableAsciiScore(glyph, h, order, strikeScore);
         if (score < strikeScore) return std::nullopt;
-        for (int slot = 0; slot < printableGlyphs; ++slot) glyph(slot);
+        for (int slot = order.firstSlot; slot <= order.lastSlot; ++slot) glyph(slot);
         Reading r;
         FontCandidate& c = r.candidate;
         c.score = score;
         c.layout.height = h;
         c.layout.strikePitch = pitch;
-        if (mirroredGlyphs(pictures.data(), h, ascii)) c.layout.bitOrder = BitOrder::lsb;
-        const bool controls = pitch >= controlGlyphs + printableGlyphs &&
-                              has(space - controlGlyphs, rows + 1) && glyphsBefore(space, h, pitch);
-        c.first = controls ? 0 : controlGlyphs;
-        c.offset = controls ? space - controlGlyphs : space;
+        if (mirroredGlyphs(pictures.data() + std::size_t(-order.firstSlot) * std::size_t(h), h, order))
+            c.layout.bitOrder = BitOrder::lsb;
+        // Glyph 0: the screen codes' '@' before the space, the internal order's space, or ASCII's 0x00 when
+        // the glyphs before the space are there.
+        const int before = order.firstSlot < 0 ? -order.firstSlot : order.spaceSlot;
+        const bool controls = before > 0 && pitch >= before + printableGlyphs &&
+                              has(space - before, rows + 1) &&
+                              (order.firstSlot < 0 || glyphsBefore(space, h, pitch));
+        c.first = controls || order.spaceSlot == 0 ? 0 : controlGlyphs;
+        c.offset = controls ? space - before : space;
         c.glyphs = glyphCount(c.offset, c.first, h, pitch);
         if (!heightIsTold(c, space)) return std::nullopt;
         r.inkedRows = inkedRows(c.offset, c.glyphs, h, pitch);
