@@ -257,13 +257,22 @@ struct StrikeReader {
         // back) needs only its own start and what a strike through it may take before it.
         const qint64 last = end() + qint64(size);
         const qint64 openStart = open >= 0 ? std::max(open, last - maxPitch - 1) : -1;
-        const qint64 keepFrom = (openStart >= 0 ? std::min(openStart, last - 8) : last) - reach;
-        if (runs.empty() && keepFrom >= end()) {
+        // The same holds for the runs that end in the block, when none waits from before it: the block is
+        // kept from what a strike through the first of them may take, not whole (in machine code the runs of
+        // ones an inverted strike's reader waits for are few, and far apart).
+        qint64 needed = openStart >= 0 ? std::min(openStart, last - 8) : last;
+        if (!runs.empty()) needed = std::min(needed, runs.front().from);
+        const qint64 keepFrom = needed - reach;
+        if (keepFrom >= end()) {
             buf.assign(bytes + (keepFrom - end()), bytes + size);
             flipped(0);
             bufStart = keepFrom;
             searched = last;
             runStart = openStart;
+            if (!runs.empty()) {
+                lookAtRuns(false);
+                dropConsumed();
+            }
             return;
         }
         const std::size_t had = buf.size();
