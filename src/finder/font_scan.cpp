@@ -923,16 +923,9 @@ class Stream {
         return read;
     }
 
+    // The first of a run's two places in its table, by its kind, its length and the bytes after it.
     std::size_t memoPlace(unsigned kind, qint64 from, qint64 to) const {
-        std::uint64_t key = (std::uint64_t(to - from) << 1 | kind) * 0x9E3779B97F4A7C15ULL;
-        if (to + 16 <= end())
-            for (int i = 0; i < 2; ++i) {
-                std::uint64_t w;
-                std::memcpy(&w, ptr(to + 8 * i), 8);
-                key = (key ^ w) * 0xFF51AFD7ED558CCDULL;
-            }
-        key ^= key >> 29;
-        return std::size_t(key % (runsKept / 2)) * 2;
+        return pairPlace(std::uint64_t(to - from) << 1 | kind, to, to + 16 <= end() ? 2 : 0, runsKept);
     }
 
     bool sameRun(const RunMemo& m, unsigned kind, qint64 from, qint64 to) const {
@@ -952,14 +945,19 @@ class Stream {
     // The first of a reading's two places in the table, by the bytes at its space. Two places a key, so
     // that two spaces of one font that meet in one place both stay.
     std::size_t placeOf(qint64 space, int shapeIndex) const {
-        std::uint64_t key = std::uint64_t(shapeIndex) * 0x9E3779B97F4A7C15ULL;
-        for (int i = 0; i < 4; ++i) {
+        return pairPlace(std::uint64_t(shapeIndex), space, 4, readsKept);
+    }
+
+    // The first of two places among `places`, by `seed` and the `words` words of 8 bytes from `at`.
+    std::size_t pairPlace(std::uint64_t seed, qint64 at, int words, std::size_t places) const {
+        std::uint64_t key = seed * 0x9E3779B97F4A7C15ULL;
+        for (int i = 0; i < words; ++i) {
             std::uint64_t w;
-            std::memcpy(&w, ptr(space + 8 * i), 8);
+            std::memcpy(&w, ptr(at + 8 * i), 8);
             key = (key ^ w) * 0xFF51AFD7ED558CCDULL;
         }
         key ^= key >> 29;
-        return std::size_t(key % (readsKept / 2)) * 2;
+        return std::size_t(key % (places / 2)) * 2;
     }
 
     // A font followed now that scores high claims its first 256 glyphs. The claims are kept in the order
