@@ -132,12 +132,25 @@ e2e_wm_ready() {
     [ -n "$E2E_AREA_H" ]
 }
 
+# Whether openbox manages the screen, or has ended.
+e2e_wm_settled() { e2e_wm_ready || ! kill -0 "$E2E_WM_PID" 2>/dev/null; }
+
 # A real window manager on the private display: openbox with its default configuration, stopped by its id
-# at exit; sets E2E_AREA_X/Y/W/H.
+# at exit; sets E2E_AREA_X/Y/W/H. Like the viewer, openbox is started again when it ends at once because the
+# busy machine's Xvfb refused it a connection, three times in all.
 e2e_start_wm() {
     command -v openbox >/dev/null || e2e_fail "openbox is not installed (scripts/setup installs it)"
-    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
-    E2E_WM_PID=$!
+    local attempt
+    for attempt in 1 2 3; do
+        openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+        E2E_WM_PID=$!
+        e2e_wait_until 30 "openbox to manage the screen or end" e2e_wm_settled
+        kill -0 "$E2E_WM_PID" 2>/dev/null && break
+        grep -q 'Failed to open the display' "$E2E_DIR/openbox.log" || break
+        e2e_log "openbox found no display, attempt $attempt: $(head -n 1 "$E2E_DIR/openbox.log")"
+        wait "$E2E_WM_PID" 2>/dev/null || true
+        sleep "0.$((RANDOM % 5 + 1))"
+    done
     e2e_wait_until 30 "openbox to manage the screen and give its work area" e2e_wm_ready
     e2e_log "openbox pid $E2E_WM_PID, work area ${E2E_AREA_W}x${E2E_AREA_H}+${E2E_AREA_X}+${E2E_AREA_Y}"
 }
