@@ -1,7 +1,8 @@
 // The font finder's speed: files of 64 MiB with three console fonts written into them, scanned from the
 // page cache, side by side with reading the same file in the same blocks, all in one run; then files four
 // times that size that hold nothing but random bytes, fonts back to back, or one font and one of its glyphs
-// repeated to the end, each scanned in a process of its own for its time and its peak memory.
+// repeated to the end, each scanned in a process of its own for its time and its peak memory, the three
+// taking turns.
 //
 //   font_finder_bench [--size=BYTES] [--runs=N]
 //
@@ -21,6 +22,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -131,11 +133,18 @@ std::optional<ChildScan> scanInChild(const QString& path, int runs) {
     return result;
 }
 
-// The hostile files: as many bytes as the random file, and as hard on the finder as a file can be.
+// Writes the file and waits until it is on the disk: the kernel's write-back of a file just written would
+// otherwise run beside the scans that read it, on the same cores.
+bool writeSettled(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) return false;
+    return ::fsync(file.handle()) == 0;
+}
+
+// The hostile files: as many bytes as the random file, and as hard on the finder as a file can be. The
+// files take turns, one scan of each a round, so that a busy spell of the machine falls on all of them.
 bool largeFiles(const QString& path, qsizetype size, int runs, const Font& font) {
-    QFile empty(path);
-    if (!empty.open(QIODevice::WriteOnly)) return false;
-    empty.close();
+    if (!writeSettled(path, {})) return false;
     const auto idle = scanInChild(path, 1);
     if (!idle) return false;
     const qsizetype glyphBytes = font.height;
@@ -157,26 +166,33 @@ bool largeFiles(const QString& path, qsizetype size, int runs, const Font& font)
              return bytes;
          }},
     };
-    std::printf(
-        "\n| file (%.0f MiB, %d-byte fonts), own process | ms | MB/s | x random | peak MiB | over an empty "
-        "file's %.1f MiB |\n",
-        double(size) / (1 << 20), int(font.glyphs.size()), idle->peakMiB);
-    std::printf("|---|---:|---:|---:|---:|---:|\n");
-    double random = 0;
-    for (const auto& [name, make] : files) {
-        {
-            const QByteArray bytes = make();
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
-        }
-        const auto scan = scanInChild(path, runs);
-        if (!scan) return false;
-        if (random == 0) random = scan->seconds;
-        std::printf("| %s | %.1f | %.0f | %.2f | %.1f | %.1f |\n", name, scan->seconds * 1e3,
-                    double(size) / scan->seconds / 1e6, scan->seconds / random, scan->peakMiB,
-                    scan->peakMiB - idle->peakMiB);
-        std::fflush(stdout);
+    constexpr std::size_t count = std::size(files);
+    std::vector<QString> paths;
+    for (std::size_t i = 0; i < count; ++i) {
+        paths.push_back(path + QString::number(i));
+        if (!writeSettled(paths.back(), files[i].second())) return false;
     }
+    std::vector<std::optional<ChildScan>> best(count);
+    for (int round = 0; round < runs; ++round)
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto scan = scanInChild(paths[i], 1);
+            if (!scan) return false;
+            if (!best[i]) best[i] = scan;
+            best[i]->seconds = std::min(best[i]->seconds, scan->seconds);
+            best[i]->peakMiB = std::max(best[i]->peakMiB, scan->peakMiB);
+        }
+    for (const QString& p : paths) QFile::remove(p);
+    std::printf(
+        "\n| file (%.0f MiB, %d-byte fonts), own process, best of %d | ms | MB/s | x random | peak MiB | over an "
+        "empty file's %.1f MiB |\n",
+        double(size) / (1 << 20), int(font.glyphs.size()), runs, idle->peakMiB);
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    const double random = best[0]->seconds;
+    for (std::size_t i = 0; i < count; ++i)
+        std::printf("| %s | %.1f | %.0f | %.2f | %.1f | %.1f |\n", files[i].first, best[i]->seconds * 1e3,
+                    double(size) / best[i]->seconds / 1e6, best[i]->seconds / random, best[i]->peakMiB,
+                    best[i]->peakMiB - idle->peakMiB);
+    std::fflush(stdout);
     return true;
 }
 
@@ -216,9 +232,7 @@ int main(int argc, char** argv) {
             bytes.replace(offset, fonts[i].glyphs.size(), fonts[i].glyphs);
             placed.push_back({offset, fonts[i].height});
         }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 2;
-        file.close();
+        if (!writeSettled(path, bytes)) return 2;
 
         std::vector<FontCandidate> found;
         const double scan = medianSeconds(
@@ -244,7 +258,7 @@ int main(int argc, char** argv) {
                     double(size) / scan / 1e6, read * 1e3, scan / read, hits);
         std::fflush(stdout);
     }
-    const bool large = largeFiles(path, 4 * size, std::min(runs, 3), fonts[0]);
+    const bool large = largeFiles(path, 4 * size, std::min(runs, 5), fonts[0]);
     if (!large) std::fprintf(stderr, "the scan of a large file failed\n");
     return allFound && large ? 0 : 1;
 }
