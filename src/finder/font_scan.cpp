@@ -553,6 +553,10 @@ class Stream {
             // A run whose bytes, and the bytes its spaces were read from, are those of a run that found no
             // font in a kind no claim can hold finds none again (the copies of a font in a disk image). Only
             // while spaces are read again: code and data seldom repeat a run, and pay nothing for it.
+            if (unclaimed(fits, claimedKinds) == 0) {
+                ++zeroRunsHead_;
+                continue;
+            }
             if (readsHot_ > 0 && (claims_[0].empty() || claims_[1].empty()))
                 lookAtRunOnce(from, to, fits, claimedKinds);
             else lookAtShapes<false>(from, to, fits, claimedKinds, nullptr);
@@ -563,6 +567,13 @@ class Stream {
             zeroRuns.erase(zeroRuns.begin(), zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_));
             zeroRunsHead_ = 0;
         }
+    }
+
+    // The shapes among `fits` of the kinds no claim holds.
+    unsigned unclaimed(unsigned fits, unsigned claimedKinds) const {
+        if (claimedKinds & 1u) fits &= ~shapesOfKind_[0];
+        if (claimedKinds & 2u) fits &= ~shapesOfKind_[1];
+        return fits;
     }
 
     void lookAtRunOnce(qint64 from, qint64 to, unsigned fits, unsigned claimedKinds) {
@@ -586,6 +597,7 @@ class Stream {
             look.memo = &runMemo_[at + (runMemo_[at].kind < 0 ? 0 : runsTurn_[at / 2])];
             runsTurn_[at / 2] ^= 1;
         }
+        if (unclaimed(fits, claimedKinds) == 0) return;
         lookAtShapes<true>(from, to, fits, claimedKinds, looks.data());
         // A font found at the run may claim spaces of the other kind after it: then what that kind found
         // depended on more than its bytes.
@@ -1000,7 +1012,7 @@ class Stream {
 
     // Whether a font of rows (or of columns) being followed claims the glyph at `space`. The claim found
     // last is tried first: the spaces come in the file's order, and one claim holds many of them.
-    bool claimed(qint64 space, bool byColumns) {
+    [[gnu::always_inline]] bool claimed(qint64 space, bool byColumns) {
         const std::size_t kind = byColumns ? 1 : 0;
         if (claims_[kind].empty()) return false;
         const Claim& last = lastClaim_[kind];
@@ -1009,6 +1021,11 @@ class Stream {
         // Nor is a space in the gap found last, before the next claim, while no claim was made since.
         const Gap& gap = lastGap_[kind];
         if (gap.adds == claimAdds_[kind] && gap.from <= space && space < gap.to) return false;
+        return searchClaims(space, kind);
+    }
+
+    // The claims searched for one that holds the space, when neither the last claim nor the last gap tells.
+    [[gnu::noinline]] bool searchClaims(qint64 space, std::size_t kind) {
         const std::vector<Claim>& list = claims_[kind];
         const std::size_t after = claimsAfter(list, space, claimCursor_[kind]);
         auto it = list.begin() + std::ptrdiff_t(after);
