@@ -512,7 +512,7 @@ class Stream {
         qint64 from = 0, to = 0;
     };
 
-    // A zero run looked at in a kind (rows or columns) that no claim can hold, with the bytes that its
+    // A zero run looked at in a kind (rows or columns) whose spaces no claim held, with the bytes that its
     // spaces and the runs after it (which may pass a space over) were read from.
     struct RunMemo {
         int kind = -1;
@@ -522,8 +522,9 @@ class Stream {
     };
     struct RunLook {
         RunMemo* memo = nullptr; // where the run is kept, if it may be
-        bool found = false;      // a font was found at one of its spaces, or a reading depended on more
-        qint64 lo = 0, hi = 0;   // the bytes read
+        bool found = false; // a font was found at one of its spaces, a claim held one, or a reading depended
+                            // on more
+        qint64 lo = 0, hi = 0; // the bytes read
     };
     static constexpr std::size_t runsKept = 64;
 
@@ -550,15 +551,15 @@ class Stream {
                 if (claimedThrough(std::max(from, to - 2 * widest + 1), to - narrowest_[kind], kind == 0))
                     claimedKinds |= 1u << kind;
             }
-            // A run whose bytes, and the bytes its spaces were read from, are those of a run that found no
-            // font in a kind no claim can hold finds none again (the copies of a font in a disk image). Only
+            // A run whose bytes, and the bytes its spaces were read from, are those of a run whose spaces,
+            // none held by a claim, found no font in a kind finds none again (the copies of a font in a disk
+            // image): a space a claim holds now reads nothing either. Only
             // while spaces are read again: code and data seldom repeat a run, and pay nothing for it.
             if (unclaimed(fits, claimedKinds) == 0) {
                 ++zeroRunsHead_;
                 continue;
             }
-            if (readsHot_ > 0 && (claims_[0].empty() || claims_[1].empty()))
-                lookAtRunOnce(from, to, fits, claimedKinds);
+            if (readsHot_ > 0) lookAtRunOnce(from, to, fits, claimedKinds);
             else lookAtShapes<false>(from, to, fits, claimedKinds, nullptr);
             ++zeroRunsHead_;
         }
@@ -584,7 +585,6 @@ class Stream {
             RunLook& look = looks[kind];
             look.lo = from - 1;
             look.hi = to + 1;
-            if (!claims_[kind == 0 ? 1 : 0].empty()) continue;
             const std::size_t at = memoPlace(kind, from, to);
             if (sameRun(runMemo_[at], kind, from, to) || sameRun(runMemo_[at + 1], kind, from, to)) {
                 claimedKinds |= 1u << kind;
@@ -617,7 +617,10 @@ class Stream {
             const int u = shapes_[i].units;
             const unsigned kind = shapes_[i].columns ? 1 : 0;
             if (claimedKinds & (1u << kind)) continue;
-            if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) continue;
+            if (claimedThrough(std::max(from, to - 2 * u + 1), to - u, !shapes_[i].columns)) {
+                if constexpr (remember) looks[kind].found = true;
+                continue;
+            }
             // Only the first later run that holds a glyph's bytes can block, and only one near enough.
             const qint64 reach = to + qint64(within + 1) * u;
             auto blocker = zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_ + 1);
@@ -640,10 +643,10 @@ class Stream {
                     if constexpr (remember) looks[kind].hi = std::max(looks[kind].hi, space + ahead + u);
                     continue;
                 }
-                spaceCandidate(space, int(i));
+                const bool read = spaceCandidate(space, int(i));
                 if constexpr (remember) {
                     RunLook& look = looks[kind];
-                    look.found = look.found || !read_.known;
+                    look.found = look.found || !read || !read_.known;
                     look.lo = std::min(look.lo, read_.from);
                     look.hi = std::max(look.hi, read_.to);
                 }
@@ -792,14 +795,14 @@ class Stream {
     }
 
     // The last blank slot of a zero run at its alignment: a space if enough glyphs that are not blank
-    // follow and the printable ones score, in one of the orders.
-    void spaceCandidate(qint64 space, int shapeIndex) {
+    // follow and the printable ones score, in one of the orders. False when a claim held it unread.
+    bool spaceCandidate(qint64 space, int shapeIndex) {
         // Inside the first 256 glyphs of a font of rows being followed that scores high, the same bytes are
         // not read as columns, nor the other way round.
         const Shape& shape = shapes_[std::size_t(shapeIndex)];
-        if (claimed(space, !shape.columns)) return;
+        if (claimed(space, !shape.columns)) return false;
         const std::optional<SpaceReading> read = readSpaceOnce(space, shapeIndex);
-        if (!read) return;
+        if (!read) return true;
         const GlyphOrder& order = glyphOrders()[std::size_t(read->reading.order)];
         const int u = shape.units;
         const qint64 start = space - read->lead;
@@ -818,6 +821,7 @@ class Stream {
         t.id = ++trackerCount;
         if (t.score >= claimingScore) addClaim(t);
         trackers.push_back(std::move(t));
+        return true;
     }
 
     // What the glyphs around a space read as, which depends on their bytes alone.
