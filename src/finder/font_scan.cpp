@@ -621,26 +621,40 @@ class Stream {
                 if constexpr (remember) looks[kind].found = true;
                 continue;
             }
-            // Only the first later run that holds a glyph's bytes can block, and only one near enough.
-            const qint64 reach = to + qint64(within + 1) * u;
-            auto blocker = zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_ + 1);
-            while (blocker != zeroRuns.end() && blocker->first <= reach &&
-                   blocker->second - blocker->first < u)
-                ++blocker;
-            const bool near = blocker != zeroRuns.end() && blocker->first <= reach;
-            // The glyphs after a space are never blank: a space is passed over where the blocker holds a
-            // blank slot among the `within` after it. `ahead` is from the space to the first slot that starts
-            // in the blocker, a whole number of glyphs; one glyph more each time the space moves back past
-            // the blocker's alignment.
-            qint64 ahead = near ? (blocker->first - (to - u) + u - 1) / u * u : 0;
-            for (qint64 k = 0; k < u && k <= to - from - u; ++k) {
+            // The glyphs after a space are never blank: a space is passed over where a later run holds a
+            // blank slot at its alignment among the `within` glyphs after it, as most spaces in code would
+            // be refused a few glyphs on. A run blocks the spaces whose alignment one of its slots has:
+            // space to - u - k has the alignment of position p where k = to - p modulo u. Only the parts
+            // of runs that end by `reachAll` are looked at, where a slot is among the `within` glyphs
+            // after every space of the run.
+            const int lastK = int(std::min<qint64>(u - 1, to - from - u));
+            const std::uint32_t all = u >= 32 ? ~0u : (1u << u) - 1;
+            const std::uint32_t needed = lastK >= 31 ? ~0u : (2u << lastK) - 1;
+            const qint64 reachAll = to - u + 1 + qint64(within) * u;
+            std::uint32_t blocked = 0;
+            qint64 blockedTo = 0; // the end of the farthest run that blocks one
+            for (auto it = zeroRuns.begin() + std::ptrdiff_t(zeroRunsHead_ + 1);
+                 it != zeroRuns.end() && it->first + u <= reachAll && (blocked & needed) != needed; ++it) {
+                const qint64 end = std::min(it->second, reachAll);
+                const qint64 starts = end - u + 1 - it->first; // the slots that start in it
+                if (starts <= 0) continue;
+                std::uint32_t m = all;
+                if (starts < u) {
+                    // Its first slot blocks k = (to - first) mod u, each later one the k below.
+                    const unsigned units = unsigned(u), after = unsigned(it->first - to);
+                    const int top = int((units - after % units) % units);
+                    const int low = (top - int(starts) + 1 + u) % u;
+                    const std::uint64_t bits = ((std::uint64_t(1) << starts) - 1) << low;
+                    m = std::uint32_t(bits | bits >> u) & all;
+                }
+                blocked |= m;
+                blockedTo = end;
+            }
+            for (qint64 k = 0; k <= lastK; ++k) {
                 const qint64 space = to - u - k;
-                if (near && blocker->first - space > ahead) ahead += u;
-                const bool blankAfter =
-                    near && space + ahead + u <= blocker->second && ahead <= qint64(within) * u;
-                if (blankAfter) {
-                    // Passed over for the blank slot it leads to: those bytes are what it depends on.
-                    if constexpr (remember) looks[kind].hi = std::max(looks[kind].hi, space + ahead + u);
+                if (blocked >> k & 1) {
+                    // Passed over for the blank slot it leads to: the bytes up to it are what it depends on.
+                    if constexpr (remember) looks[kind].hi = std::max(looks[kind].hi, blockedTo);
                     continue;
                 }
                 const bool read = spaceCandidate(space, int(i));
