@@ -176,6 +176,8 @@ class TestFontFinder : public QObject {
     void countEndsWhereTheFontEnds();
     void fontAfterCopiesOfANearMiss_data();
     void fontAfterCopiesOfANearMiss();
+    void blankRowsAcrossTwoGlyphs_data();
+    void blankRowsAcrossTwoGlyphs();
     void extraHeight_data();
     void extraHeight();
     void scoreOfAFont_data();
@@ -498,6 +500,36 @@ void TestFontFinder::fontAfterCopiesOfANearMiss() {
     QVERIFY2(it != found.end(), qPrintable(describe(found)));
     QCOMPARE(it->layout.height, f.height);
     QCOMPARE(it->glyphs, f.glyphCount);
+}
+
+void TestFontFinder::blankRowsAcrossTwoGlyphs_data() {
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<int>("shift");
+    for (const int shift : {1, -1, 2, -3})
+        QTest::addRow("8x8, %+d rows from the glyphs' alignment", shift) << "Lat15-VGA8" << shift;
+}
+
+// A run of blank rows as long as a glyph but across two of them, among the glyphs after the space, is no
+// blank glyph: the space before it is read, and the font found.
+void TestFontFinder::blankRowsAcrossTwoGlyphs() {
+    QFETCH(QString, fontName);
+    QFETCH(int, shift);
+    ConsoleFont f = font(fontName);
+    const int h = f.height;
+    // '#' keeps its first rows up to the run, '$' its rows after it; the run is exactly h rows long.
+    const qsizetype hash = qsizetype('#') * h, dollar = hash + h;
+    const qsizetype runFrom = (shift > 0 ? hash : dollar) + shift;
+    QByteArray& g = f.glyphs;
+    for (qsizetype i = hash; i < dollar + h; ++i)
+        g[i] = i < runFrom || i >= runFrom + h ? char(0x7E) : char(0);
+    QByteArray bytes = codeLikeBytes(20011, 47);
+    const qint64 offset = bytes.size();
+    bytes += g + codeLikeBytes(20000, 53);
+    Fixture fixture;
+    const auto found = fonts(find(fixture.write(bytes)));
+    QVERIFY2(!found.empty() && found.front().offset == offset, qPrintable(describe(found)));
+    QCOMPARE(found.front().layout.height, h);
+    QCOMPARE(found.front().glyphs, f.glyphCount);
 }
 
 void TestFontFinder::extraHeight_data() {
