@@ -182,9 +182,8 @@ bool largeFiles(const QString& path, qsizetype size, int runs, const Font& font)
             best[i]->peakMiB = std::max(best[i]->peakMiB, scan->peakMiB);
         }
     for (const QString& p : paths) QFile::remove(p);
-    std::printf("\n| file (%.0f MiB, %d-byte fonts), own process, best of %d | ms | MB/s | x random | peak "
-                "MiB | over an "
-                "empty file's %.1f MiB |\n",
+    std::printf("\n| file (%.0f MiB, %d-byte fonts), own process, best of %d | ms | MB/s | x random | "
+                "peak MiB | over an empty file's %.1f MiB |\n",
                 double(size) / (1 << 20), int(font.glyphs.size()), runs, idle->peakMiB);
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     const double random = best[0]->seconds;

@@ -55,6 +55,12 @@ inline std::uint8_t reversedBits(std::uint8_t b) {
     return std::uint8_t((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
 
+// Every byte turned into its inverse, in place: through a plain pointer and count, which the compiler makes a
+// loop of whole vectors.
+inline void invertBytes(std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = std::uint8_t(~bytes[i]);
+}
+
 inline constexpr int columnRows = 8; // pixels a column byte holds
 
 // The picture of a glyph of `width` (up to 8) column bytes: row y holds bit y of each column (bit 7 - y when

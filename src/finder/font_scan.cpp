@@ -231,21 +231,6 @@ inline unsigned eightRowMarks(const std::uint8_t* rows) {
     return (good ^ 1) * badMark + (like ^ 1) * unlikeMark;
 }
 
-// The same for 11 to 16 rows, two words that overlap as in rowCounts.
-inline unsigned tallRowMarks(const std::uint8_t* rows, int h) {
-    const std::uint64_t low = eightRows(rows), high = eightRows(rows + h - 8);
-    if ((low | high) == 0) return blankMark;
-    const int repeats1 =
-        zerosFrom(low ^ eightRows(rows + 1), 0) + zerosFrom(eightRows(rows + h - 9) ^ high, 17 - h);
-    const int repeats2 =
-        zerosFrom(low ^ eightRows(rows + 2), 0) + zerosFrom(eightRows(rows + h - 10) ^ high, 18 - h);
-    const unsigned good =
-        unsigned((zeroBytes(low) | zeroBytes(high)) != 0) | unsigned(repeats1 + repeats2 >= h - 2);
-    const unsigned like =
-        good & (unsigned((low & 0xFF) == 0) | unsigned((high >> 56) == 0) | unsigned(repeats1 >= h / 2));
-    return (good ^ 1) * badMark + (like ^ 1) * unlikeMark;
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same for 11 to 16 rows as one vector, where 16 bytes can be read from the slot on: each row compared
 // with the one and the two below at once.
@@ -381,21 +366,10 @@ class Stream {
     void feed(const std::uint8_t* bytes, std::size_t size) {
         const std::size_t old = buf.size();
         buf.insert(buf.end(), bytes, bytes + size);
-        if (inverted_) invert(buf.data() + old, size);
+        if (inverted_) invertBytes(buf.data() + old, size);
         searchZeroRuns(end());
         lookAtZeroRuns(false);
         advanceAll();
-    }
-
-    static void invert(std::uint8_t* bytes, std::size_t size) {
-        std::size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, bytes + i, 8);
-            w = ~w;
-            std::memcpy(bytes + i, &w, 8);
-        }
-        for (; i < size; ++i) bytes[i] = std::uint8_t(~bytes[i]);
     }
 
     void finish() {
@@ -551,14 +525,14 @@ class Stream {
                 if (claimedThrough(std::max(from, to - 2 * widest + 1), to - narrowest_[kind], kind == 0))
                     claimedKinds |= 1u << kind;
             }
-            // A run whose bytes, and the bytes its spaces were read from, are those of a run whose spaces,
-            // none held by a claim, found no font in a kind finds none again (the copies of a font in a disk
-            // image): a space a claim holds now reads nothing either. Only
-            // while spaces are read again: code and data seldom repeat a run, and pay nothing for it.
             if (unclaimed(fits, claimedKinds) == 0) {
                 ++zeroRunsHead_;
                 continue;
             }
+            // A run whose bytes, and the bytes its spaces were read from, are those of a run whose spaces,
+            // none held by a claim, found no font in a kind finds none again (the copies of a font in a disk
+            // image): a space a claim holds now reads nothing either. Only while spaces are read again: code
+            // and data seldom repeat a run, and pay nothing for it.
             if (readsHot_ > 0) lookAtRunOnce(from, to, fits, claimedKinds);
             else lookAtShapes<false>(from, to, fits, claimedKinds, nullptr);
             ++zeroRunsHead_;
@@ -611,7 +585,7 @@ class Stream {
     // spaces were read from goes into `looks`.
     template <bool remember>
     void lookAtShapes(qint64 from, qint64 to, unsigned fits, unsigned claimedKinds, RunLook* looks) {
-        const int within = minInkedAfterSpace();
+        const int within = fewestInkedAfterSpace();
         for (unsigned left = fits; left != 0; left &= left - 1) {
             const std::size_t i = std::size_t(std::countr_zero(left));
             const int u = shapes_[i].units;
@@ -668,15 +642,6 @@ class Stream {
         }
     }
 
-    static int minInkedAfterSpace() {
-        static const int fewest = [] {
-            int n = maxInkedAfterSpace;
-            for (const GlyphOrder& o : glyphOrders()) n = std::min(n, o.inkedAfterSpace);
-            return n;
-        }();
-        return fewest;
-    }
-
     struct Inked {
         int glyphs = 0;       // slots after the space that are not blank
         bool toBlank = false; // and the slot after them is blank
@@ -705,7 +670,6 @@ class Stream {
             if (end() - space >= qint64(maxInkedAfterSpace) * u + 16)
                 return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return tallRowMarks16(p, h); });
 #endif
-            return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return tallRowMarks(p, h); });
         }
         return inkedAfterOf(space, u, [h](const std::uint8_t* p) { return slotMarks(p, h); });
     }
@@ -749,15 +713,6 @@ class Stream {
             if (o.glyphLikeAfterSpace <= glyphLike)
                 reach = std::max(reach, o.inkedAfterSpace + (o.blankAfterInked ? 1 : 0));
         return std::min(reach, maxInkedAfterSpace);
-    }
-
-    static int minGlyphLikeAfterSpace() {
-        static const int fewest = [] {
-            int n = maxInkedAfterSpace;
-            for (const GlyphOrder& o : glyphOrders()) n = std::min(n, o.glyphLikeAfterSpace);
-            return n;
-        }();
-        return fewest;
     }
 
     // Whether the glyphs after a space are as the order has them: as many inked, then a blank where the
@@ -857,7 +812,8 @@ class Stream {
     std::optional<SpaceReading> readSpace(qint64 space, const Shape& shape, ReadFrom* from = nullptr) const {
         const Inked inked = inkedAfter(space, shape);
         if (from) *from = {false, inked.looked, inked.cut};
-        if (inked.glyphs < minInkedAfterSpace() || inked.glyphLike < minGlyphLikeAfterSpace()) return {};
+        if (inked.glyphs < fewestInkedAfterSpace() || inked.glyphLike < fewestGlyphLikeAfterSpace())
+            return {};
         if (from) from->scored = true;
         SpaceReading read;
         read.reading = bestReading(space, shape, inked);

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -172,13 +172,22 @@ struct OrderSets {
     Present upright, xHeight, descending, low, high, twoParts, stemLeft, stemRight;
 };
 
-const OrderSets* madeSets(const GlyphOrder& order) {
-    const std::vector<GlyphOrder>& orders = glyphOrders();
-    static const std::vector<OrderSets> sets(orders.begin(), orders.end());
-    for (std::size_t i = 0; i < orders.size(); ++i)
-        if (&orders[i] == &order) return &sets[i];
-    return nullptr;
-}
+// The sets of an order: made once for each of glyphOrders(), made here for any other order.
+class SetsOf {
+  public:
+    explicit SetsOf(const GlyphOrder& order) {
+        const std::vector<GlyphOrder>& orders = glyphOrders();
+        static const std::vector<OrderSets> sets(orders.begin(), orders.end());
+        for (std::size_t i = 0; i < orders.size() && !sets_; ++i)
+            if (&orders[i] == &order) sets_ = &sets[i];
+        if (!sets_) sets_ = &own_.emplace(order);
+    }
+    const OrderSets& operator*() const { return *sets_; }
+
+  private:
+    std::optional<OrderSets> own_;
+    const OrderSets* sets_ = nullptr;
+};
 
 // Small marks: low ones, high ones, and the ones made of two parts.
 template <typename G> double marksInPlace(const G& g, const OrderSets& sets, int capTop, int baseline) {
@@ -244,10 +253,8 @@ template <typename G> std::pair<int, int> distinctGlyphs(const G& g) {
 template <typename Source>
 double scoreOf(const Source& source, int height, const GlyphOrder& order, double floor) {
     const Glyphs<Source> g(source, height, order);
-    std::unique_ptr<OrderSets> ownSets; // for an order glyphOrders() does not hold
-    const OrderSets* made = madeSets(order);
-    if (!made) made = (ownSets = std::make_unique<OrderSets>(order)).get();
-    const OrderSets& sets = *made;
+    const SetsOf setsOf(order);
+    const OrderSets& sets = *setsOf;
     const std::string_view upright = sets.upright, xHeight = sets.xHeight, descending = sets.descending;
     // The capitals and digits in one pass: where they stand and whether they are one stroke high.
     std::array<int, 64> bottomCounts{}, topCounts{};
@@ -349,10 +356,8 @@ int lean(const std::uint8_t* rows, int height) {
 bool mirroredGlyphs(const std::uint8_t* space, int height, const GlyphOrder& order) {
     const RowSource rows{space, height};
     const Glyphs<RowSource> g(rows, height, order);
-    std::unique_ptr<OrderSets> ownSets; // for an order glyphOrders() does not hold
-    const OrderSets* made = madeSets(order);
-    if (!made) made = (ownSets = std::make_unique<OrderSets>(order)).get();
-    const OrderSets& sets = *made;
+    const SetsOf setsOf(order);
+    const OrderSets& sets = *setsOf;
     int votes = 0;
     for (const auto& [chars, side] : {std::pair{&sets.stemLeft, 1}, std::pair{&sets.stemRight, -1}})
         for (const char c : *chars) {

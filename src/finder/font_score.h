@@ -3,6 +3,7 @@
 // on one baseline under one cap line, solid strokes, small marks where they belong, lowercase below the cap
 // line, descenders below the baseline, no glyph twice, rows that continue one another. The characters may
 // stand in another order than ASCII's (a home computer's screen codes), and some may be missing.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,22 @@ struct GlyphOrder {
 // at 0x00 to 0x1A and the space at 0x20, and an internal order with the space at 0, the capitals from 0x21
 // and the lowercase from 0x61.
 const std::vector<GlyphOrder>& glyphOrders();
+
+// The fewest glyphs after the space that an order of glyphOrders() has never blank, and glyph-like: a space
+// followed by fewer is the space of none.
+inline int fewestAfterSpace(int GlyphOrder::*count) {
+    int fewest = printableGlyphs;
+    for (const GlyphOrder& o : glyphOrders()) fewest = std::min(fewest, o.*count);
+    return fewest;
+}
+inline int fewestInkedAfterSpace() {
+    static const int fewest = fewestAfterSpace(&GlyphOrder::inkedAfterSpace);
+    return fewest;
+}
+inline int fewestGlyphLikeAfterSpace() {
+    static const int fewest = fewestAfterSpace(&GlyphOrder::glyphLikeAfterSpace);
+    return fewest;
+}
 
 // 0 for nothing like a font, 1 for every trait present. `space` points at the space's glyph; character c
 // is at space + order.slotOf[c - 0x20] * height, `height` bytes a glyph (one byte a row, top row first,

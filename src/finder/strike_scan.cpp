@@ -1,6 +1,7 @@
 #include "finder/strike_scan.h"
 
 #include "finder/bit_count.h"
+#include "finder/font_choice.h"
 #include "finder/font_scan.h"
 #include "finder/font_score.h"
 
@@ -51,18 +52,10 @@ bool spaceFits(const GlyphOrder& order, qint64 inked) {
     return order.blankAfterInked ? inked == order.inkedAfterSpace : inked >= order.inkedAfterSpace;
 }
 
-// The fewest glyphs after the space of any order: fewer are passed over at once.
-const int fewestInkedAfterSpace = [] {
-    int fewest = printableGlyphs;
-    for (const GlyphOrder& order : glyphOrders()) fewest = std::min(fewest, order.inkedAfterSpace);
-    return fewest;
-}();
-
 bool spaceOfAnOrder(qint64 inked) {
     return std::any_of(glyphOrders().begin(), glyphOrders().end(),
                        [&](const GlyphOrder& order) { return spaceFits(order, inked); });
 }
-constexpr std::array<int, 3> usualSizes{128, 256, 512};
 
 struct ZeroRun {
     qint64 from = 0;
@@ -293,12 +286,8 @@ struct StrikeReader {
         return found;
     }
 
-    // Through a plain pointer and count, which the compiler makes a loop of whole vectors.
     void flipped(std::size_t from) {
-        if (flip == 0) return;
-        std::uint8_t* const b = buf.data() + from;
-        const std::size_t n = buf.size() - from;
-        for (std::size_t i = 0; i < n; ++i) b[i] = std::uint8_t(~b[i]);
+        if (flip != 0) invertBytes(buf.data() + from, buf.size() - from);
     }
 
     void runEnds(qint64 from, qint64 to) {
@@ -422,7 +411,7 @@ struct StrikeReader {
                 // Each blank column with no blank one among the 94 after it.
                 qint64 previous = -1;
                 auto space = [&](qint64 x) {
-                    if (previous >= 0 && x - previous > fewestInkedAfterSpace &&
+                    if (previous >= 0 && x - previous > fewestInkedAfterSpace() &&
                         spaceOfAnOrder(x - previous - 1)) {
                         const std::optional<Reading> r =
                             readAt(first + previous - qint64(row) * pitch, h, pitch, int(x - previous - 1));
@@ -588,7 +577,7 @@ struct StrikeReader {
                 break;
             }
         int glyphs = last + 1;
-        for (const int size : usualSizes) {
+        for (const int size : usualFontSizes) {
             const int usual = size - first;
             if (glyphs < usual && usual <= pitch && usual - glyphs <= usual / 16 && has(offset, rows + usual))
                 glyphs = usual;
